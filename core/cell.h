@@ -1,0 +1,31 @@
+// Cells, attributes and pages: the picture as the PC's text display holds it.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vx {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kRowBytes = kColumns * 2;
+constexpr int kPageBytes = kRows * kRowBytes;  // 4000
+
+// A Cell is the character byte then its Attribute byte (a 16-bit value with the
+// character in the low byte). Attribute: bits 0-3 foreground, 4-6 background, 7 blink.
+using Attribute = std::uint8_t;
+using Page = std::array<std::uint8_t, kPageBytes>;
+
+constexpr std::uint16_t makeCell(std::uint8_t character, Attribute attribute) {
+  return static_cast<std::uint16_t>(character | (attribute << 8));
+}
+
+// Byte offset of the Cell at 1-based column x, row y.
+constexpr int cellOffset(int column, int row) { return (row - 1) * kRowBytes + (column - 1) * 2; }
+
+// Lower pages show through an empty Cell: character 0 or 32 on a black background.
+constexpr bool isEmptyCell(std::uint8_t character, Attribute attribute) {
+  return (makeCell(character, attribute) & 0x70DF) == 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,61 @@
+// PC keys: what the BIOS keyboard hands the program. An ordinary key is its character
+// code; an extended key is code 0 and a scan code.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+struct PcKey {
+  std::uint8_t code = 0;  // character code; 0 for an extended key
+  std::uint8_t scan = 0;  // scan code of an extended key
+  bool shift = false;     // either Shift was down (answers the shift-state query)
+  bool operator==(const PcKey&) const = default;
+};
+
+constexpr PcKey plainKey(std::uint8_t code, bool shift = false) { return PcKey{code, 0, shift}; }
+constexpr PcKey extendedKey(std::uint8_t scan) { return PcKey{0, scan, false}; }
+
+// Scan codes of the extended keys the programs use.
+namespace scan {
+constexpr std::uint8_t ShiftTab = 15;
+constexpr std::uint8_t F1 = 59;  // F1..F10 = 59..68
+constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                       PgDn = 81, Ins = 82, Del = 83;
+constexpr std::uint8_t ShiftF1 = 84;  // Shift-F1..F10 = 84..93
+constexpr std::uint8_t CtrlF1 = 94;   // Ctrl-F1..F10 = 94..103
+constexpr std::uint8_t AltF1 = 104;   // Alt-F1..F10 = 104..113
+constexpr std::uint8_t CtrlPrtSc = 114, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
+                       CtrlPgDn = 118, CtrlHome = 119;
+constexpr std::uint8_t Alt1 = 120;  // Alt-1..Alt-9 = 120..128, Alt-0 = 129
+constexpr std::uint8_t AltMinus = 130, AltEquals = 131, CtrlPgUp = 132, F11 = 133, F12 = 134;
+constexpr std::uint8_t CtrlUp = 141, CtrlDown = 145;
+}  // namespace scan
+
+// Codes the keyboard hook leaves for Ctrl-Up and Ctrl-Down.
+constexpr std::uint8_t kHookCtrlUp = 160;
+constexpr std::uint8_t kHookCtrlDown = 164;
+
+constexpr std::uint8_t kSolidSpace = 255;
+
+// Scan code of Alt-letter ('A'..'Z', either case); 0 if c is not a letter.
+std::uint8_t altLetterScan(char c);
+// The letter of an Alt-letter scan code, or 0.
+char altScanLetter(std::uint8_t scanCode);
+
+// A readable name: "Alt-A", "F5", "Ctrl-Left", "Enter", "Ctrl-C", "'a'" ...
+std::string keyName(const PcKey& key);
+std::string hookName(std::uint8_t hookCode);
+
+// Named keys as the key script and the key test spell them ("Alt-A", "Ctrl-PgUp",
+// "Shift-Space", "F12"); case-insensitive. Ctrl-Up and Ctrl-Down are hook codes and
+// come back with code 0, scan 0 and hook set.
+struct NamedKey {
+  PcKey key;
+  std::uint8_t hook = 0;
+};
+std::optional<NamedKey> keyByName(std::string_view name);
+
+}  // namespace vx
