@@ -1,0 +1,91 @@
+#include "apps/common/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vx {
+namespace {
+
+template <typename T>
+std::optional<T> number(std::string_view text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string usageLine(const ProgramSwitches& switches) {
+  std::string line = std::string("usage: ") + switches.name;
+  if (switches.keytest) line += " [--keytest]";
+  line += " [--headless --keys SCRIPT [--dump-screen FILE] [--dump-text] [--trace FILE] [--free-memory BYTES] "
+          "[--video-mode 2|3|7] [--home DIR]] ";
+  line += switches.operands;
+  return line;
+}
+
+std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramSwitches& switches, std::string& error) {
+  ProgramOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+      o.arguments.emplace_back(arg);
+      continue;
+    }
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--keys") {
+      if (!value(o.keysPath)) return std::nullopt;
+    } else if (arg == "--dump-screen") {
+      if (!value(o.dumpScreenPath)) return std::nullopt;
+    } else if (arg == "--dump-text") {
+      o.dumpText = true;
+    } else if (arg == "--trace") {
+      if (!value(o.tracePath)) return std::nullopt;
+    } else if (arg == "--home") {
+      if (!value(o.home)) return std::nullopt;
+    } else if (arg == "--free-memory") {
+      if (!value(v)) return std::nullopt;
+      o.freeMemory = number<std::uint32_t>(v);
+      if (!o.freeMemory) {
+        error = "--free-memory takes a number of bytes";
+        return std::nullopt;
+      }
+    } else if (arg == "--video-mode") {
+      if (!value(v)) return std::nullopt;
+      o.videoMode = number<int>(v);
+      if (!o.videoMode || (*o.videoMode != 2 && *o.videoMode != 3 && *o.videoMode != 7)) {
+        error = "--video-mode takes 2, 3 or 7";
+        return std::nullopt;
+      }
+    } else if (arg == "--keytest" && switches.keytest) {
+      o.keytest = true;
+    } else if (arg == "--help") {
+      o.help = true;
+    } else if (arg == "--") {
+      for (++i; i < argc; ++i) o.arguments.emplace_back(argv[i]);
+    } else {
+      error = "unknown switch " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  const bool headlessOnly = !o.keysPath.empty() || !o.dumpScreenPath.empty() || o.dumpText || !o.tracePath.empty() ||
+                            o.freeMemory || o.videoMode;
+  if (headlessOnly && !o.headless) {
+    error = "--keys, --dump-screen, --dump-text, --trace, --free-memory and --video-mode go with --headless";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace vx

@@ -1,0 +1,36 @@
+// Command-line switches shared by both programs: the headless test knobs and the few
+// of their own. Plain arguments (file names, the viewer's /options) are left in order.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct ProgramOptions {
+  bool headless = false;
+  std::string keysPath;          // --keys FILE ("-" is standard input)
+  std::string dumpScreenPath;    // --dump-screen FILE
+  bool dumpText = false;         // --dump-text
+  std::string tracePath;         // --trace FILE
+  std::optional<std::uint32_t> freeMemory;  // --free-memory BYTES
+  std::optional<int> videoMode;  // --video-mode 2|3|7
+  std::string home;              // --home DIR
+  bool keytest = false;          // --keytest (vexilon only)
+  bool help = false;
+  std::vector<std::string> arguments;
+};
+
+// The switches a program accepts beyond the shared ones.
+struct ProgramSwitches {
+  const char* name;     // "vexilon"
+  bool keytest;         // accepts --keytest
+  const char* operands; // usage text for the plain arguments
+};
+
+// Parses argv. On a bad switch returns nullopt and sets error to a one-line complaint.
+std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramSwitches& switches, std::string& error);
+std::string usageLine(const ProgramSwitches& switches);
+
+}  // namespace vx

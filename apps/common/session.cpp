@@ -1,0 +1,101 @@
+#include "apps/common/session.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "core/headless/headless_platform.h"
+#include "core/terminal/terminal_platform.h"
+
+namespace vx {
+namespace {
+
+// The macro and help files live in $VEXILON_HOME, else beside the executable.
+std::string homeDirectory(const ProgramOptions& o) {
+  if (!o.home.empty()) return o.home;
+  if (const char* env = std::getenv("VEXILON_HOME"); env != nullptr && *env != '\0') return env;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path().string();
+  return std::filesystem::current_path(ec).string();
+}
+
+int runBody(Platform& p, const ProgramOptions& o, const char* name,
+            const std::function<int(Platform&, const ProgramOptions&)>& body) {
+  try {
+    return body(p, o);
+  } catch (const ProgramExit& e) {
+    return e.code;
+  } catch (const std::exception& e) {
+    // Only reached when a failure escapes everything the program catches itself.
+    if (auto* t = dynamic_cast<TerminalPlatform*>(&p)) t->stop();
+    std::cerr << name << ": internal failure: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int runSession(int argc, char** argv, const SessionSettings& settings,
+               const std::function<int(Platform&, const ProgramOptions&)>& body) {
+  const char* name = settings.switches.name;
+  std::string error;
+  const auto parsed = parseOptions(argc, argv, settings.switches, error);
+  if (!parsed) {
+    std::cerr << name << ": " << error << "\n" << usageLine(settings.switches) << "\n";
+    return 2;
+  }
+  const ProgramOptions& o = *parsed;
+  if (o.help) {
+    std::cout << usageLine(settings.switches) << "\n";
+    return 0;
+  }
+
+  if (o.headless) {
+    KeyScriptResult script = o.keysPath.empty() ? KeyScriptResult(KeyScript{}) : loadKeyScript(o.keysPath);
+    if (auto* bad = std::get_if<ScriptError>(&script)) {
+      std::cerr << bad->describe(o.keysPath) << "\n";
+      return 2;
+    }
+    HeadlessOptions ho;
+    ho.freeMemory = o.freeMemory;
+    ho.videoMode = o.videoMode.value_or(3);
+    ho.tracePath = o.tracePath;
+    std::unique_ptr<HeadlessPlatform> p;
+    try {
+      p = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(std::move(script)), ho);
+    } catch (const std::exception& e) {
+      std::cerr << name << ": " << e.what() << "\n";
+      return 2;
+    }
+    p->arguments = o.arguments;
+    p->files.homeDirectory = homeDirectory(o);
+    const int code = runBody(*p, o, name, body);
+    p->noteExit(code);
+    if (!o.dumpScreenPath.empty() && !dumpScreen(p->display, o.dumpScreenPath)) {
+      std::cerr << name << ": cannot write " << o.dumpScreenPath << "\n";
+      return 2;
+    }
+    if (o.dumpText) dumpText(p->display, std::cout);
+    return code;
+  }
+
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    std::cerr << name << ": needs a terminal to draw on (for a run without one, use --headless --keys SCRIPT)\n";
+    return 2;
+  }
+  TerminalPlatform p(STDIN_FILENO, STDOUT_FILENO, TerminalOptions{settings.alternateScreen});
+  if (!p.start()) {
+    std::cerr << name << ": cannot put the terminal into raw mode\n";
+    return 2;
+  }
+  p.arguments = o.arguments;
+  p.files.homeDirectory = homeDirectory(o);
+  const int code = runBody(p, o, name, body);
+  p.stop();
+  return code;
+}
+
+}  // namespace vx

@@ -1,0 +1,192 @@
+#include "core/terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "core/shell.h"
+
+namespace vx {
+namespace {
+
+// The speaker becomes the terminal bell; a burst of tones rings it once.
+constexpr std::uint64_t kBellGapMs = 100;
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+ColourMode colourModeFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  if (envSet("NO_COLOR") || (term != nullptr && std::string_view(term) == "dumb")) return ColourMode::Monochrome;
+  const char* ct = std::getenv("COLORTERM");
+  if (ct != nullptr && (std::string_view(ct) == "truecolor" || std::string_view(ct) == "24bit"))
+    return ColourMode::TrueColour;
+  return ColourMode::Colour16;
+}
+
+TerminalPlatform::TerminalPlatform(int inFd, int outFd, TerminalOptions options)
+    : tty_(inFd, outFd, TtyModes{options.alternateScreen}),
+      writer_(colourModeFromEnvironment()),
+      colourMode_(colourModeFromEnvironment()) {
+  display.videoMode = colourMode_ == ColourMode::Monochrome ? 7 : 3;
+}
+
+TerminalPlatform::~TerminalPlatform() { stop(); }
+
+bool TerminalPlatform::start() {
+  if (!tty_.enter()) return false;
+  writer_.invalidate();
+  return true;
+}
+
+void TerminalPlatform::stop() {
+  if (!tty_.entered()) return;
+  present();
+  tty_.leave();
+}
+
+std::uint64_t TerminalPlatform::clockMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TimeOfDay TerminalPlatform::timeOfDay() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+}
+
+void TerminalPlatform::soundOn(int) {
+  const std::uint64_t now = clockMs();
+  if (bellEver_ && now - lastBellMs_ < kBellGapMs) return;
+  bellEver_ = true;
+  lastBellMs_ = now;
+  if (tty_.entered()) tty_.writeAll("\a");
+}
+
+ShellResult TerminalPlatform::runShell() {
+  present();
+  tty_.leave();
+  ShellResult result = runCommandInterpreter(ShellInput::Inherit);
+  tty_.enter();
+  writer_.invalidate();
+  present();
+  return result;
+}
+
+TerminalFrame TerminalPlatform::frame() const {
+  TerminalFrame f;
+  f.cells = display.memory;
+  f.cursorColumn = display.cursorColumn;
+  f.cursorRow = display.cursorRow;
+  f.shape = display.cursorShape;
+  // The driver's text pointer inverts the colours of the cell under it.
+  if (mouse.pointerVisible()) {
+    const int off = cellOffset(mouse.column(), mouse.row()) + 1;
+    f.cells[static_cast<std::size_t>(off)] ^= 0x77;
+  }
+  return f;
+}
+
+void TerminalPlatform::present() {
+  if (!tty_.entered()) return;
+  handleSignals();
+  int columns = 0, rows = 0;
+  tty_.size(columns, rows);
+  if (columns < kColumns || rows < kRows) {
+    if (!tooSmall_) {
+      tooSmall_ = true;
+      tty_.writeAll("\x1b[0m\x1b[2J\x1b[H\x1b[?25lThe terminal must be at least 80 x 25 to show this program; please enlarge it.");
+    }
+    return;
+  }
+  if (tooSmall_) {
+    tooSmall_ = false;
+    writer_.invalidate();
+  }
+  out_.clear();
+  writer_.render(frame(), out_);
+  if (!out_.empty()) tty_.writeAll(out_);
+}
+
+void TerminalPlatform::handleSignals() {
+  if (Tty::takeResumed()) {
+    tty_.resume();
+    writer_.invalidate();
+    tooSmall_ = false;
+  }
+  if (Tty::takeResized()) {
+    writer_.invalidate();
+    tooSmall_ = false;
+  }
+}
+
+void TerminalPlatform::readAvailable(int timeoutMs) {
+  // Wake up early when a half-read sequence must be settled (a lone Esc).
+  const std::uint64_t now = clockMs();
+  if (auto deadline = decoder_.deadline()) {
+    const int untilDeadline = *deadline > now ? static_cast<int>(*deadline - now) : 0;
+    if (timeoutMs < 0 || untilDeadline < timeoutMs) timeoutMs = untilDeadline;
+  }
+  pollfd pfd{tty_.inFd(), POLLIN, 0};
+  const int ready = ::poll(&pfd, 1, timeoutMs);
+  std::vector<InputEvent> events;
+  if (ready > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR))) {
+    char buffer[4096];
+    const ssize_t n = ::read(tty_.inFd(), buffer, sizeof buffer);
+    if (n > 0) {
+      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), clockMs(), events);
+    } else if (n == 0 || (pfd.revents & (POLLHUP | POLLERR))) {
+      // The terminal went away: nothing more will ever be typed.
+      stop();
+      exitProgram(0);
+    }
+  }
+  if (auto deadline = decoder_.deadline(); deadline && clockMs() >= *deadline) decoder_.expire(clockMs(), events);
+  for (const InputEvent& e : events) arrive(e);
+}
+
+void TerminalPlatform::pumpInput(int timeoutMs) {
+  if (!tty_.entered()) return;
+  if (timeoutMs == 0) {
+    readAvailable(0);
+    return;
+  }
+  const std::uint64_t start = clockMs();
+  while (!inputPending()) {
+    int left = -1;
+    if (timeoutMs > 0) {
+      const std::uint64_t spent = clockMs() - start;
+      if (spent >= static_cast<std::uint64_t>(timeoutMs)) return;
+      left = timeoutMs - static_cast<int>(spent);
+    }
+    readAvailable(left);
+    // A resize or a return from suspension repaints at once, even while idle.
+    present();
+  }
+}
+
+void TerminalPlatform::sleepFor(int ms) {
+  // Keys typed meanwhile still reach the keyboard buffer, as they would on the PC.
+  const std::uint64_t end = clockMs() + static_cast<std::uint64_t>(ms);
+  for (std::uint64_t now = clockMs(); now < end; now = clockMs()) {
+    if (tty_.entered()) {
+      readAvailable(static_cast<int>(end - now));
+    } else {
+      ::usleep(static_cast<useconds_t>((end - now) * 1000));
+    }
+  }
+}
+
+}  // namespace vx

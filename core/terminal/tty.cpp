@@ -1,0 +1,168 @@
+#include "core/terminal/tty.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace vx {
+namespace {
+
+// Enter: save the cursor, maybe switch to the alternate screen, mouse reports with
+// motion in SGR form, kitty keyboard disambiguation pushed, autowrap off.
+constexpr char kEnterAlt[] = "\x1b[?1049h\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[>1u\x1b[?7l";
+constexpr char kEnterPlain[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[>1u\x1b[?7l";
+// Leave: everything undone in reverse, the cursor visible in the terminal's own shape.
+constexpr char kLeaveAlt[] =
+    "\x1b[0m\x1b[?7h\x1b[<u\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr char kLeavePlain[] = "\x1b[0m\x1b[?7h\x1b[<u\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0 q\x1b[?25h\r\n";
+
+// What a signal handler needs to put the terminal back. Written before the handlers are
+// installed and read only by them: this is the one process-wide state we keep.
+struct RestoreState {
+  int outFd = -1;
+  int inFd = -1;
+  termios saved{};
+  const char* leave = nullptr;
+  std::size_t leaveLength = 0;
+  volatile sig_atomic_t active = 0;
+};
+RestoreState gRestore;
+std::atomic<bool> gResized{false};
+std::atomic<bool> gResumed{false};
+
+void restoreFromSignal() {
+  if (!gRestore.active) return;
+  ssize_t ignored = ::write(gRestore.outFd, gRestore.leave, gRestore.leaveLength);
+  (void)ignored;
+  ::tcsetattr(gRestore.inFd, TCSAFLUSH, &gRestore.saved);
+}
+
+void onFatal(int sig) {
+  restoreFromSignal();
+  gRestore.active = 0;
+  std::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void onWinch(int) { gResized = true; }
+
+void onStop(int) {
+  restoreFromSignal();
+  std::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+}
+
+void onCont(int) {
+  std::signal(SIGTSTP, onStop);
+  gResumed = true;
+}
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE};
+
+void installHandlers() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = onFatal;
+  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
+  sa.sa_handler = onWinch;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_handler = onStop;
+  sa.sa_flags = 0;
+  sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = onCont;
+  sigaction(SIGCONT, &sa, nullptr);
+}
+
+void removeHandlers() {
+  for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
+  std::signal(SIGTSTP, SIG_DFL);
+  std::signal(SIGCONT, SIG_DFL);
+}
+
+}  // namespace
+
+Tty::Tty(int inFd, int outFd, TtyModes modes) : in_(inFd), out_(outFd), modes_(modes) {}
+
+Tty::~Tty() { leave(); }
+
+bool Tty::enter() {
+  if (entered_) return true;
+  termios saved{};
+  if (::tcgetattr(in_, &saved) != 0) return false;
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+
+  gRestore.inFd = in_;
+  gRestore.outFd = out_;
+  gRestore.saved = saved;
+  gRestore.leave = modes_.alternateScreen ? kLeaveAlt : kLeavePlain;
+  gRestore.leaveLength = std::strlen(gRestore.leave);
+  gRestore.active = 1;
+  installHandlers();
+  raw_ = raw;
+  if (::tcsetattr(in_, TCSAFLUSH, &raw) != 0) {
+    gRestore.active = 0;
+    removeHandlers();
+    return false;
+  }
+  writeAll(modes_.alternateScreen ? kEnterAlt : kEnterPlain);
+  entered_ = true;
+  return true;
+}
+
+void Tty::leave() {
+  if (!entered_) return;
+  entered_ = false;
+  writeAll(gRestore.leave);
+  ::tcsetattr(in_, TCSAFLUSH, &gRestore.saved);
+  gRestore.active = 0;
+  removeHandlers();
+}
+
+void Tty::resume() {
+  if (!entered_) return;
+  ::tcsetattr(in_, TCSAFLUSH, &raw_);
+  writeAll(modes_.alternateScreen ? kEnterAlt : kEnterPlain);
+}
+
+bool Tty::takeResized() { return gResized.exchange(false); }
+bool Tty::takeResumed() { return gResumed.exchange(false); }
+
+void Tty::size(int& columns, int& rows) const {
+  winsize ws{};
+  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+  } else {
+    columns = 80;
+    rows = 25;
+  }
+}
+
+void Tty::writeAll(const std::string& bytes) const {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(out_, p, left);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the benchmarks need, when they
+# are missing. Safe to run again; does nothing when everything is there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config          # the build
+  libgtest-dev libgmock-dev           # unit tests
+  libbenchmark-dev                    # benchmarks
+  libvterm-dev                        # a real terminal emulator the tests compare against
+  tmux                                # end-to-end tests in a real terminal
+  clang libclang-rt-14-dev            # fuzz targets (libFuzzer with sanitizers)
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
