@@ -1,0 +1,17 @@
+// The short texts shown for the result code of a failed file operation.
+#pragma once
+#include <string>
+
+namespace vx {
+
+// The program's own codes, next to the DOS and file-layer ones.
+namespace dos {
+constexpr int IncludeFileMissing = -2;     // an animation's ANSI include file is not there
+constexpr int IncludeFileIsTarget = -3;    // the include file is the file being saved
+}  // namespace dos
+
+// The message for the code; callers build the sentence around it and ask only when
+// the code is not 0. Codes without a text of their own read "Unknown Error <code>".
+std::string errorText(int code);
+
+}  // namespace vx
