@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,19 +16,26 @@ namespace vx {
 namespace dos {
 constexpr int Ok = 0;
 constexpr int FileNotFound = 2;
-constexpr int PathNotFound = 3;
+constexpr int PathNotFound = 3;  // also a name the host cannot take (embedded NUL)
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
 constexpr int InvalidHandle = 6;
-constexpr int DiskFull = 101;
+constexpr int NoMoreFiles = 18;
 constexpr int DiskReadError = 100;
+constexpr int DiskFull = 101;
 constexpr int FileNotOpen = 103;
 constexpr int WriteProtected = 150;
 constexpr int DriveNotReady = 152;
 constexpr int MediaError = 154;
+// errno values without a DOS meaning become UnknownBase + errno, clipped to
+// UnknownBase..UnknownLast: a range no error text claims, so the message reads
+// "Unknown Error 2nn" and the number still tells which errno it was.
+constexpr int UnknownBase = 200;
+constexpr int UnknownLast = 999;
 }  // namespace dos
 
-// Maps an errno value to its DOS result code; unknown values get stable codes of their own.
+// Maps an errno value to its DOS result code; unknown values get stable codes of their
+// own (see dos::UnknownBase). 0 maps to 0.
 int dosResultFromErrno(int err);
 
 // File attributes as find-first reports them.
@@ -54,44 +62,49 @@ enum class OpenMode { Read, Write, ReadWrite };
 class DosFiles {
  public:
   DosFiles();
-  ~DosFiles();
+  ~DosFiles();  // closes what is still open; unfinished saves are thrown away
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
   int result() const { return result_; }
 
   // Host path of a DOS name (relative names against the current directory). Sets the
-  // result: 0, or 3 when a directory on the way is missing, 152 for another drive.
+  // result: 0, or 3 when a directory on the way is missing or the name is unusable,
+  // 152 for another drive. Empty on failure.
   std::string hostPath(std::string_view dosName);
-  // DOS form of a host path ("C:\HOME\ANN\PIC.ANS").
+  // DOS form of an absolute host path ("C:\HOME\ANN\PIC.ANS").
   static std::string dosPath(const std::string& hostPath);
 
   // Handles. open/create return a handle >= 0, or -1 with the result set.
   int open(std::string_view dosName, OpenMode mode);
-  int create(std::string_view dosName);  // creates or truncates
+  int create(std::string_view dosName);  // creates or truncates; read-write
   // A save: writes go to a temporary file in the target's directory; commit() renames
   // it over the target only when everything was written, discard() throws it away.
+  // close() on a save handle commits.
   int createForSave(std::string_view dosName);
   bool commit(int handle);
   void discard(int handle);
   std::size_t read(int handle, void* buffer, std::size_t count);
+  // Returns the bytes written; anything short of count is an error (result set).
   std::size_t write(int handle, const void* data, std::size_t count);
-  std::int64_t seek(int handle, std::int64_t offset, int whence);  // SEEK_SET/CUR/END
-  std::int64_t fileSize(int handle);
+  std::int64_t seek(int handle, std::int64_t offset, int whence);  // SEEK_SET/CUR/END; -1 on error
+  std::int64_t fileSize(int handle);  // -1 on error
   bool close(int handle);
   bool erase(std::string_view dosName);
   bool exists(std::string_view dosName);  // a plain file; does not change the result
 
   // Text files by line (CR LF or LF line ends; Ctrl-Z ends the text).
-  bool readLine(int handle, std::string& line);  // false at end of file
+  bool readLine(int handle, std::string& line);  // false at end of text or on error
   bool writeLine(int handle, std::string_view line);  // adds CR LF
 
   // Drives and directories.
   char currentDrive() const { return 'C'; }
   std::string currentDirectory();  // "C:\HOME\ANN"
-  bool changeDirectory(std::string_view dosName);
+  bool changeDirectory(std::string_view dosName);  // this object's only, never the process's
   // Lists the directory of the pattern ("*.ANS", "C:\ART\*.*"); wildcards * and ?,
-  // matched against the DOS form of names. Attribute Directory includes directories.
+  // matched against the DOS form of names. Attribute Directory includes directories,
+  // Hidden includes dot-files. findFirst gives 2 when nothing matches and 3 for a
+  // missing directory; findNext gives 18 at the end.
   bool findFirst(std::string_view pattern, std::uint8_t attributes, FindState& state, DirEntry& entry);
   bool findNext(FindState& state, DirEntry& entry);
 
@@ -99,9 +112,37 @@ class DosFiles {
   std::string homeDirectory;
 
  private:
-  struct OpenFile;
-  std::map<int, OpenFile*> files_;
-  int nextHandle_ = 5;
+  struct OpenFile {
+    int fd = -1;
+    OpenMode mode = OpenMode::Read;
+    // Bytes read ahead by readLine and not yet handed out; the descriptor's offset is
+    // past them, so anything that moves or writes gives them back first.
+    std::string readAhead;
+    std::size_t readPos = 0;
+    bool textEnded = false;  // readLine met Ctrl-Z
+    // A save: the temporary being written and the file it will replace.
+    bool save = false;
+    std::string tempPath;
+    std::string targetPath;
+    int saveError = 0;  // first failed write; a commit then refuses
+  };
+
+  // Host path of a DOS name, or nullopt with the result set.
+  std::optional<std::string> resolve(std::string_view dosName);
+  OpenFile* file(int handle);  // nullptr with result 6
+  int addHandle(OpenFile f);
+  int openHost(const std::string& path, int flags, OpenMode mode);
+  bool giveBackReadAhead(OpenFile& f);
+  bool fail(int code) {
+    result_ = code;
+    return false;
+  }
+  bool failErrno(int err) { return fail(dosResultFromErrno(err)); }
+  bool finishSave(OpenFile& f);
+
+  std::map<int, OpenFile> files_;
+  int nextHandle_ = 5;  // 0-4 are the standard handles in DOS
+  unsigned saveCounter_ = 0;
   int result_ = 0;
   std::string cwd_;  // host form, absolute
 };

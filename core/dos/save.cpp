@@ -1,0 +1,126 @@
+// Saves that never destroy the file they replace: the new contents go to a temporary
+// file beside the target and are renamed over it only once all of it is on disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "core/dos_files.h"
+
+namespace vx {
+namespace {
+
+std::string parentOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// Saving through a symbolic link updates the file it points at, not the link.
+std::string followLink(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;  // a dangling link is replaced like a missing file
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
+// The rename is only durable once the directory is; a failure here cannot undo the
+// save any more, so it is not reported.
+void syncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int DosFiles::createForSave(std::string_view dosName) {
+  auto resolved = resolve(dosName);
+  if (!resolved) return -1;
+  std::string target = followLink(*resolved);
+  struct stat old {};
+  bool replacing = stat(target.c_str(), &old) == 0;
+  if (!replacing && errno != ENOENT) return failErrno(errno), -1;
+  if (replacing) {
+    // Only plain files are replaced: a rename would put a file in place of a
+    // directory's name or a device node.
+    if (!S_ISREG(old.st_mode)) return fail(dos::AccessDenied), -1;
+    // A write-protected file stays protected even though its directory would let a
+    // rename replace it.
+    if (access(target.c_str(), W_OK) != 0) return failErrno(errno), -1;
+  }
+
+  const std::string dir = parentOf(target);
+  const std::string prefix = dir == "/" ? dir : dir + "/";
+  std::string temp;
+  int fd = -1;
+  // A dot-name keeps the temporary out of listings; O_EXCL makes sure it is ours.
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = prefix + ".vexilon-" + std::to_string(getpid()) + "-" + std::to_string(++saveCounter_) + ".tmp";
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return failErrno(errno), -1;
+
+  if (replacing) {
+    // Ownership first: changing it may clear the set-id bits the mode then restores.
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not allowed to give the file away: it stays ours, with the old mode below.
+    }
+    // A private file must not come back readable by others, so a failure here ends the save.
+    if (fchmod(fd, old.st_mode & 07777) != 0) {
+      int err = errno;
+      ::close(fd);
+      unlink(temp.c_str());
+      return failErrno(err), -1;
+    }
+  }
+  OpenFile f;
+  f.fd = fd;
+  f.mode = OpenMode::ReadWrite;
+  f.save = true;
+  f.tempPath = std::move(temp);
+  f.targetPath = std::move(target);
+  return addHandle(std::move(f));
+}
+
+bool DosFiles::finishSave(OpenFile& f) {
+  int code = f.saveError;
+  if (code == 0 && fsync(f.fd) != 0) code = dosResultFromErrno(errno);
+  if (::close(f.fd) != 0 && code == 0) code = dosResultFromErrno(errno);
+  if (code == 0 && rename(f.tempPath.c_str(), f.targetPath.c_str()) != 0) code = dosResultFromErrno(errno);
+  if (code != 0) {
+    unlink(f.tempPath.c_str());
+    return fail(code);
+  }
+  syncDirectory(parentOf(f.targetPath));
+  result_ = dos::Ok;
+  return true;
+}
+
+bool DosFiles::commit(int handle) {
+  if (!file(handle)) return false;
+  OpenFile f = std::move(files_.at(handle));
+  files_.erase(handle);
+  if (f.save) return finishSave(f);
+  if (::close(f.fd) != 0) return failErrno(errno);
+  result_ = dos::Ok;
+  return true;
+}
+
+void DosFiles::discard(int handle) {
+  OpenFile* f = file(handle);
+  if (!f) return;
+  ::close(f->fd);
+  if (f->save) unlink(f->tempPath.c_str());
+  files_.erase(handle);
+  result_ = dos::Ok;
+}
+
+}  // namespace vx
