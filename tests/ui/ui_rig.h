@@ -1,0 +1,66 @@
+// A UiContext over a headless machine fed by a key script, for the prompt, message and
+// mouse tests.
+#pragma once
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/headless/headless_platform.h"
+#include "ui/ui_context.h"
+
+namespace vx::test {
+
+inline KeyScript keyScript(std::string_view text) { return std::get<KeyScript>(parseKeyScript(text)); }
+
+// Every slot a colour of its own, so a wrong slot shows.
+inline ColorScheme distinctScheme() {
+  ColorScheme scheme{};
+  for (std::size_t i = 0; i < scheme.size(); ++i) scheme[i] = static_cast<Attribute>(0x40 + i);
+  return scheme;
+}
+
+struct UiRig {
+  std::ostringstream trace;
+  HeadlessPlatform platform;
+  UiContext ui;
+
+  explicit UiRig(std::string_view keys, bool withMouse = true)
+      : platform(keyScript(keys), HeadlessOptions{.trace = &trace}), ui(makeUiContext(platform, plainKeySource(platform))) {
+    ui.scheme = distinctScheme();
+    platform.mouse.installed = withMouse;
+    initMouse(ui);
+  }
+
+  Display& display() { return platform.display; }
+
+  // The 440 Hz beeps heard so far.
+  int beeps() const {
+    const std::string t = trace.str();
+    int n = 0;
+    for (std::size_t at = t.find("tone 440 50\n"); at != std::string::npos; at = t.find("tone 440 50\n", at + 1)) ++n;
+    return n;
+  }
+
+  std::string text(int row, int left = 1, int right = kColumns) const {
+    std::string s;
+    for (int column = left; column <= right; ++column) s += static_cast<char>(platform.display.memory[cellOffset(column, row)]);
+    return s;
+  }
+  Attribute attribute(int column, int row) const { return platform.display.memory[cellOffset(column, row) + 1]; }
+  std::uint8_t character(int column, int row) const { return platform.display.memory[cellOffset(column, row)]; }
+
+  // A screen where every cell differs from its neighbours, so a stray store shows.
+  void fillScreen() {
+    Page& m = platform.display.memory;
+    for (std::size_t i = 0; i < m.size(); ++i) m[i] = static_cast<std::uint8_t>(i * 7 + i / 160);
+  }
+};
+
+// Blanks at the end cut off: spaces, and the zero bytes of a screen nobody wrote.
+inline std::string trimRight(std::string s) {
+  s.erase(s.find_last_not_of(std::string(" \0", 2)) + 1);
+  return s;
+}
+
+}  // namespace vx::test

@@ -1,0 +1,117 @@
+// What the prompts, the message line and the mouse need, shared by the editor and the
+// viewer. The program's key reader comes in as functions, so the editor's macros and
+// menu keys pass through every prompt while the viewer reads the keyboard plainly.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/display.h"
+#include "core/platform.h"
+#include "display/mouse_input.h"
+#include "display/video.h"
+#include "ui/color_scheme.h"
+
+namespace vx {
+
+constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+
+// Keys as the program's key reader delivers them: an ordinary key is its code, an
+// extended key is 27 followed at once by its scan code, 0 means a mouse event ended a
+// wait. A plain Esc is a 27 with no scan code behind it; only the reader knows which
+// (a macro being played holds both kinds), so it answers scanPending.
+struct KeySource {
+  std::function<std::uint8_t()> readKey;   // waits for a key
+  std::function<bool()> keyAvailable;
+  std::function<bool()> scanPending;       // the 27 just read opens an extended key
+};
+
+// The keyboard with nothing in between: what the viewer and the tests read.
+inline KeySource plainKeySource(Platform& platform) {
+  auto scan = std::make_shared<std::optional<std::uint8_t>>();
+  return KeySource{
+      [&platform, scan]() -> std::uint8_t {
+        if (scan->has_value()) {
+          const std::uint8_t s = **scan;
+          scan->reset();
+          return s;
+        }
+        const PcKey key = platform.readKey();
+        if (key.code != 0) return key.code;
+        *scan = key.scan;
+        return kEsc;
+      },
+      [&platform, scan] { return scan->has_value() || platform.keyWaiting(); },
+      [scan] { return scan->has_value(); },
+  };
+}
+
+// A key as prompts take it: letters upper-cased, an extended key read whole and given
+// as 0, so that it never matches an answer.
+inline std::uint8_t readUpperKey(KeySource& keys) {
+  std::uint8_t key = 0;
+  while (key == 0) key = keys.readKey();
+  if (key == kEsc && keys.scanPending && keys.scanPending()) {
+    keys.readKey();
+    return 0;
+  }
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+// The message line (row 24) and the pop-up box that stands in for it in full-screen
+// editing.
+struct MessageLine {
+  std::string pendingMessage;         // shown at the next pass of the edit loop
+  bool popupShown = false;            // the box is up and the rows under it are saved
+  std::array<std::uint8_t, 4 * kRowBytes> popupSave{};  // the four rows under the box
+  int savedCursorColumn = 1, savedCursorRow = 1;  // where the cursor was when the box opened
+  bool twoLine = false;               // the save dialog's two-line box
+  bool forceMessageLine = false;      // a list is on screen: messages go to row 24
+  std::string choiceText;             // the choices of the prompt being waited on
+  int popupRow = 21;                  // 0-based row of the box's top frame line
+};
+
+struct UiContext {
+  Platform& platform;
+  Video video;
+  ColorScheme scheme{};
+  MessageLine message;
+  MouseInput mouse;
+  KeySource keys;
+  bool fullScreenEditing = false;     // rows 24-25 belong to the picture: messages pop up
+  int pageCount = 1;                  // Pages that exist, 1-8 (the page question offers them)
+  int currentBackground = 0;          // the pen's background, given back to the console by closePopup
+  CursorShape startupCursorShape = kCursorUnderline;  // a monochrome display keeps it
+  bool statusDirty = false;           // the status line wants a full redraw
+  // The editor stops timed waits on a mouse-button release; the viewer only on a key.
+  bool releaseEndsWaits = true;
+  // Opens the pop-up menu of a prompt's choices when mouse button 2 is released during
+  // a prompt; the chosen item comes back as keys through the key reader. Empty: button
+  // 2 does nothing.
+  std::function<void(const std::string& choiceText)> promptMenu;
+};
+
+inline UiContext makeUiContext(Platform& platform, KeySource keys) {
+  return UiContext{.platform = platform, .video = Video{platform}, .keys = std::move(keys)};
+}
+
+// The mouse operations on the context's mouse (display/mouse_input.h says what they do).
+inline void initMouse(UiContext& ui) { initMouse(ui.mouse, ui.platform); }
+inline void showPointer(UiContext& ui) { showPointer(ui.mouse, ui.platform); }
+inline void hidePointer(UiContext& ui) { hidePointer(ui.mouse, ui.platform); }
+inline void pollMouse(UiContext& ui) { pollMouse(ui.mouse, ui.platform); }
+inline void setMousePosition(UiContext& ui, int column, int row) { setMousePosition(ui.mouse, ui.platform, column, row); }
+inline void confineMouse(UiContext& ui, int left, int top, int right, int bottom) {
+  confineMouse(ui.mouse, ui.platform, left, top, right, bottom);
+}
+inline void freeMouse(UiContext& ui) { freeMouse(ui.mouse, ui.platform); }
+inline bool mouseMoved(const UiContext& ui) { return mouseMoved(ui.mouse); }
+inline bool buttonReleased(UiContext& ui, int n) { return buttonReleased(ui.mouse, ui.platform, n); }
+inline bool anyButtonReleased(UiContext& ui) { return anyButtonReleased(ui.mouse, ui.platform); }
+inline void discardReleases(UiContext& ui) { discardReleases(ui.mouse, ui.platform); }
+inline bool waitMouseOrKey(UiContext& ui) { return waitMouseOrKey(ui.mouse, ui.platform, ui.keys.keyAvailable); }
+
+}  // namespace vx
