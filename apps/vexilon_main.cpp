@@ -1,11 +1,18 @@
 // vexilon: the picture and animation editor.
 #include "apps/common/session.h"
 #include "apps/keytest.h"
+#include "editor/editor.h"
+#include "editor/exit_shell.h"
+#include "editor/startup.h"
 
 int main(int argc, char** argv) {
   const vx::SessionSettings settings{{"vexilon", true, "[FILE]"}, true};
-  return vx::runSession(argc, argv, settings, [](vx::Platform& p, const vx::ProgramOptions&) {
-    // Until the edit loop arrives the key test is what the program shows.
-    return vx::runKeyTest(p);
-  });
+  return vx::runSession(argc, argv, settings,
+                        [](vx::Platform& p, const vx::ProgramOptions& o, vx::SessionOutput& out) {
+                          if (o.keytest) return vx::runKeyTest(p);
+                          vx::Editor editor(p);
+                          const int code = vx::runEditor(editor);
+                          out.afterText = editor.farewell;
+                          return code;
+                        });
 }

@@ -3,5 +3,6 @@
 
 int main(int argc, char** argv) {
   const vx::SessionSettings settings{{"vexshow", false, "FILE... [/c /p /k /t /s /m /\"text\" /f @file]"}, false};
-  return vx::runSession(argc, argv, settings, [](vx::Platform&, const vx::ProgramOptions&) { return 0; });
+  return vx::runSession(argc, argv, settings,
+                        [](vx::Platform&, const vx::ProgramOptions&, vx::SessionOutput&) { return 0; });
 }

@@ -22,10 +22,9 @@ std::string homeDirectory(const ProgramOptions& o) {
   return std::filesystem::current_path(ec).string();
 }
 
-int runBody(Platform& p, const ProgramOptions& o, const char* name,
-            const std::function<int(Platform&, const ProgramOptions&)>& body) {
+int runBody(Platform& p, const ProgramOptions& o, const char* name, const ProgramBody& body, SessionOutput& out) {
   try {
-    return body(p, o);
+    return body(p, o, out);
   } catch (const ProgramExit& e) {
     return e.code;
   } catch (const std::exception& e) {
@@ -38,8 +37,7 @@ int runBody(Platform& p, const ProgramOptions& o, const char* name,
 
 }  // namespace
 
-int runSession(int argc, char** argv, const SessionSettings& settings,
-               const std::function<int(Platform&, const ProgramOptions&)>& body) {
+int runSession(int argc, char** argv, const SessionSettings& settings, const ProgramBody& body) {
   const char* name = settings.switches.name;
   std::string error;
   const auto parsed = parseOptions(argc, argv, settings.switches, error);
@@ -72,7 +70,8 @@ int runSession(int argc, char** argv, const SessionSettings& settings,
     }
     p->arguments = o.arguments;
     p->files.homeDirectory = homeDirectory(o);
-    const int code = runBody(*p, o, name, body);
+    SessionOutput out;
+    const int code = runBody(*p, o, name, body, out);
     p->noteExit(code);
     if (!o.dumpScreenPath.empty() && !dumpScreen(p->display, o.dumpScreenPath)) {
       std::cerr << name << ": cannot write " << o.dumpScreenPath << "\n";
@@ -93,8 +92,10 @@ int runSession(int argc, char** argv, const SessionSettings& settings,
   }
   p.arguments = o.arguments;
   p.files.homeDirectory = homeDirectory(o);
-  const int code = runBody(p, o, name, body);
+  SessionOutput out;
+  const int code = runBody(p, o, name, body, out);
   p.stop();
+  if (!out.afterText.empty()) std::cout << out.afterText << std::flush;
   return code;
 }
 

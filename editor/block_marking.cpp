@@ -1,0 +1,141 @@
+#include "editor/block_marking.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/bios.h"
+#include "display/mouse_input.h"
+#include "editor/edit_loop.h"
+#include "editor/editor.h"
+#include "editor/layers.h"
+#include "editor/status_line.h"
+#include "ui/message_line.h"
+
+namespace vx {
+namespace {
+
+struct Corner {
+  bool set = false;
+  int column = 1, row = 1;
+};
+
+void showMarkingPrompt(Editor& e, bool mouseMode, const Corner& first) {
+  if (mouseMode) {
+    if (!e.status.fullScreenEditing)
+      showMessageLine(e.ui, "Position mouse to Lower-Right corner of block and release button");
+    return;
+  }
+  const std::string corner = first.set ? "Lower-Right" : "Upper-Left";
+  showMessageLine(e.ui, "Use [~L~]ast block or move to " + corner + " corner and press [~SPACE~]. [~ESC~] Aborts");
+}
+
+// The current page with the rectangle from the first corner to the cursor highlighted.
+void showMarking(Editor& e, const Corner& first) {
+  Page scratch = currentPageImage(e.pages);
+  const int x = e.area.cursorColumn, y = e.area.cursorRow;
+  if (first.set && first.column <= x && first.row <= y)
+    swapColours(scratch.data() + cellOffset(first.column, first.row), x - first.column + 1, y - first.row + 1);
+  showRows(e.ui.video, scratch, editableBytes(e.area));
+  showPosition(e, x, y);
+  biosSetCursor(e.platform.display, x, y);
+}
+
+// Cursor keys of the dialogue; false for a key it does not take.
+bool moveInMarking(Editor& e, std::uint8_t scanCode) {
+  EditArea& a = e.area;
+  switch (scanCode) {
+    case scan::Left: if (a.cursorColumn > 1) --a.cursorColumn; break;
+    case scan::Right: if (a.cursorColumn < kColumns) ++a.cursorColumn; break;
+    case scan::Up: if (a.cursorRow > 1) --a.cursorRow; break;
+    case scan::Down: if (a.cursorRow < a.editRows) ++a.cursorRow; break;
+    case scan::Home: a.cursorColumn = 1; break;
+    case scan::End: a.cursorColumn = kColumns; break;
+    case scan::PgUp: a.cursorRow = 1; break;
+    case scan::PgDn: a.cursorRow = a.editRows; break;
+    case scan::CtrlPgUp: a.cursorColumn = 1; a.cursorRow = 1; break;
+    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = a.editRows; break;
+    default: return false;
+  }
+  return true;
+}
+
+void nextTabStop(Editor& e) {
+  int x = e.area.cursorColumn + 1;
+  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
+  e.area.cursorColumn = x <= kColumns ? x : 1;
+}
+
+
+// Tracks the cursor (keys and mouse) until Esc, Space or L; returns that key.
+std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
+  for (;;) {
+    showMarking(e, first);
+    MouseInput& m = e.ui.mouse;
+    const std::uint16_t buttonsBefore = m.buttons;
+    if (waitMouseOrKey(m, e.platform, e.ui.keys.keyAvailable)) {
+      if (m.buttons != buttonsBefore) {
+        mouseMode = true;
+        return ' ';
+      }
+      e.area.cursorColumn = m.column;
+      e.area.cursorRow = std::min(m.row, e.area.editRows);
+      continue;
+    }
+    std::uint8_t key = e.ui.keys.readKey();
+    if (key == kEsc && e.ui.keys.keyAvailable()) {
+      const std::uint8_t scanCode = e.ui.keys.readKey();
+      if (scanCode == 48) return kEsc;  // Alt-B again leaves
+      if (!moveInMarking(e, scanCode)) beep(e.platform);
+      moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
+      continue;
+    }
+    key = static_cast<std::uint8_t>(std::toupper(key));
+    if (key == 9) {
+      nextTabStop(e);
+    } else if (key == kEsc || key == ' ' || key == 'L') {
+      return key;
+    } else if (key != 0) {
+      beep(e.platform);
+    }
+    moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
+  }
+}
+
+}  // namespace
+
+void markBlock(Editor& e, bool mouseMode) {
+  e.keys.helpContext = 3;
+  e.loop.savedCursorColumn = e.area.cursorColumn;
+  e.loop.savedCursorRow = e.area.cursorRow;
+  snapshotPages(e.pages, e.animation.animationMode);
+  e.ui.statusDirty = true;
+  Corner first;
+  if (mouseMode) first = Corner{true, e.ui.mouse.pressSnapshot.column, e.ui.mouse.pressSnapshot.row};
+  for (;;) {
+    showMarkingPrompt(e, mouseMode, first);
+    std::uint8_t key = track(e, mouseMode, first);
+    if (key == 'L') {
+      const MarkedBlock& b = e.loop.markedBlock;
+      first = Corner{true, b.left, b.top};
+      moveCursor(e, b.right, b.bottom);
+      showMarking(e, first);
+      key = ' ';
+    }
+    if (key == kEsc) {
+      refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+      return;
+    }
+    if (!first.set) {
+      first = Corner{true, e.area.cursorColumn, e.area.cursorRow};
+      continue;
+    }
+    e.loop.markedBlock = MarkedBlock{first.column, first.row, e.area.cursorColumn, e.area.cursorRow};
+    // The block options arrive with the block operations; until then the marked block
+    // is remembered for the next "Last block" and the screen comes back.
+    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+    return;
+  }
+}
+
+}  // namespace vx

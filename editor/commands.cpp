@@ -1,0 +1,167 @@
+#include "editor/commands.h"
+
+#include <string>
+
+#include "editor/block_marking.h"
+#include "editor/charset_chart.h"
+#include "editor/editor.h"
+#include "editor/exit_shell.h"
+#include "editor/layers.h"
+#include "editor/status_line.h"
+#include "ui/message_line.h"
+#include "ui/prompts.h"
+
+namespace vx {
+namespace {
+
+using Handler = void (*)(Editor&, std::uint8_t);
+
+void notAvailableInNormalMode(Editor& e, std::uint8_t) {
+  if (e.animation.animationMode) {
+    // The Animator commands arrive with the animation subsystem.
+    beep(e.platform);
+    return;
+  }
+  e.ui.message.pendingMessage = functionNotAvailableText("Normal");
+  e.ui.statusDirty = true;
+  doubleBeep(e.platform);
+}
+
+void pagePrompt(Editor& e, std::uint8_t) {
+  e.keys.helpContext = 26;
+  const std::string prompt = "Display Page Layer (1-" + std::to_string(e.pages.pageCount) +
+                             "), ~T~oggle Single/Layers, or [~ESC~]? ";
+  const std::uint8_t answer = askPage(e.ui, prompt, true);
+  if (answer == 27) return;
+  if (answer == 'T') e.pages.layersShown = !e.pages.layersShown;
+  else selectPage(e.pages, answer - '0');
+  showPageIndicator(e);
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+}
+
+void restoreLine(Editor& e, std::uint8_t) { restoreRow(e.pages, e.colours, e.ui.video, e.area.cursorRow); }
+
+void exitOrShellCommand(Editor& e, std::uint8_t) { exitOrShell(e); }
+
+void chooseSet(Editor& e, std::uint8_t s) {
+  e.loop.activeCharacterSet = s >= scan::AltF1 ? s - scan::AltF1 + 1 : s - scan::CtrlF1 + 11;
+  e.ui.statusDirty = true;
+}
+
+void toggleInsert(Editor& e, std::uint8_t) {
+  e.loop.insertMode = !e.loop.insertMode;
+  e.ui.statusDirty = true;
+}
+
+void deleteCommand(Editor& e, std::uint8_t) { deleteCharacter(e); }
+
+void fullScreen(Editor& e, std::uint8_t) { toggleFullScreenEditing(e); }
+
+void macroLearning(Editor& e, std::uint8_t) {
+  if (e.keys.learningMacro != 0) {
+    finishLearning(e.keys, e.platform);
+    return;
+  }
+  e.keys.helpContext = 23;
+  const std::uint8_t answer = askChoice(e.ui, "Program Macro Key Sequence? (0-9,Esc) ", "0123456789\x1b");
+  if (answer == 27) return;
+  consoleWrite(e.platform, std::string(1, static_cast<char>(answer)));
+  e.platform.delay(100);
+  startLearning(e.keys, answer == '0' ? 10 : answer - '0');
+  e.ui.statusDirty = true;
+}
+
+void macroPlay(Editor& e, std::uint8_t s) {
+  const int n = s - 119;
+  if (n == e.keys.learningMacro) {
+    doubleBeep(e.platform);
+    return;
+  }
+  startPlaying(e.keys, n);
+}
+
+void refuse(Editor& e, std::uint8_t) { beep(e.platform); }
+
+void blockCommand(Editor& e, std::uint8_t) { markBlock(e, false); }
+
+void drawModeCommand(Editor& e, std::uint8_t) { toggleDrawMode(e.draw, e.loop.lastMove, e.ui.statusDirty); }
+
+void chartCommand(Editor& e, std::uint8_t) {
+  e.keys.helpContext = kChartHelpContext;
+  e.loop.activeCharacterSet = runCharsetChart(e.ui, e.charsetChart, e.loop.activeCharacterSet);
+}
+
+struct Command {
+  std::uint8_t first, last;  // a range of scan codes
+  Handler run;
+};
+
+// Commands whose subsystems are not in the editor yet are absent: they beep, as an
+// unknown key does.
+constexpr Command kCommands[] = {
+    {48, 48, blockCommand},                     // Alt-B
+    {18, 18, pagePrompt},                       // Alt-E
+    {33, 33, chartCommand},                     // Alt-F
+    {50, 50, drawModeCommand},                  // Alt-M
+    {16, 16, notAvailableInNormalMode},         // Alt-Q
+    {17, 17, notAvailableInNormalMode},         // Alt-W
+    {44, 44, notAvailableInNormalMode},         // Alt-Z
+    {19, 19, restoreLine},                      // Alt-R
+    {45, 45, exitOrShellCommand},               // Alt-X
+    {scan::AltEquals, scan::AltEquals, macroLearning},
+    {scan::Alt1, scan::Alt1 + 9, macroPlay},    // Alt-1 .. Alt-0
+    {scan::AltF1, scan::AltF1 + 9, chooseSet},  // Alt-F1 .. Alt-F10
+    {scan::CtrlF1, scan::CtrlF1 + 4, chooseSet},  // Ctrl-F1 .. Ctrl-F5
+    {scan::Ins, scan::Ins, toggleInsert},
+    {scan::Del, scan::Del, deleteCommand},
+    {scan::CtrlPrtSc, scan::CtrlPrtSc, fullScreen},
+};
+
+}  // namespace
+
+bool runCommand(Editor& e, std::uint8_t scanCode) {
+  if (scanCode >= scan::F1 && scanCode < scan::F1 + 10) return false;
+  for (const Command& c : kCommands) {
+    if (scanCode >= c.first && scanCode <= c.last) {
+      c.run(e, scanCode);
+      return true;
+    }
+  }
+  refuse(e, scanCode);
+  return true;
+}
+
+void colourKey(Editor& e, std::uint8_t code) {
+  Colours& c = e.colours;
+  switch (code) {
+    case scan::CtrlLeft: c.currentBackground = (c.currentBackground - 1) & 7; break;
+    case scan::CtrlRight: c.currentBackground = (c.currentBackground + 1) & 7; break;
+    case kHookCtrlUp: case 144: c.currentForeground = (c.currentForeground + 1) & 31; break;
+    case kHookCtrlDown: case 150: c.currentForeground = (c.currentForeground - 1) & 31; break;
+    default: return;
+  }
+  e.ui.statusDirty = true;
+}
+
+void deleteCharacter(Editor& e) {
+  Page& page = currentPageImage(e.pages);
+  const int c = e.area.cursorColumn, r = e.area.cursorRow;
+  const int from = cellOffset(c, r);
+  std::copy(page.begin() + from + 2, page.begin() + cellOffset(kColumns, r) + 2, page.begin() + from);
+  const int last = cellOffset(kColumns, r);
+  page[static_cast<std::size_t>(last)] = ' ';
+  page[static_cast<std::size_t>(last + 1)] = composeAttribute(e.colours.currentForeground, e.colours.effectiveClearBackground);
+  refreshRegion(e.pages, e.colours, e.ui.video, c, r, kColumns, r);
+  markRowChanged(e.pages);
+}
+
+void openMenuBar(Editor& e, bool) {
+  // The pull-down menus arrive with the menu subsystem.
+  beep(e.platform);
+}
+
+void recordTypedCell(Editor&, int, int) {
+  // Recording arrives with the animation subsystem; Animator mode cannot be entered yet.
+}
+
+}  // namespace vx

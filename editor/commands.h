@@ -1,0 +1,25 @@
+// The edit loop's command keys: the extended keys that are not cursor movement.
+#pragma once
+#include <cstdint>
+
+namespace vx {
+
+struct Editor;
+
+// Carries out the command of an extended key; false for F1-F10, which the loop then
+// types as characters of the active set. Keys without a command beep.
+bool runCommand(Editor& e, std::uint8_t scanCode);
+
+// Ctrl-Left/Right step the background, Ctrl-Up/Down (and codes 144/150) the foreground.
+void colourKey(Editor& e, std::uint8_t code);
+
+// Del at the cursor (Backspace calls it one column to the left).
+void deleteCharacter(Editor& e);
+
+// Esc: the pull-down menu bar, with the Files menu dropped when asked.
+void openMenuBar(Editor& e, bool dropFiles);
+
+// A typed cell in Animator mode becomes a record.
+void recordTypedCell(Editor& e, int column, int row);
+
+}  // namespace vx

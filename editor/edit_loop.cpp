@@ -1,0 +1,293 @@
+#include "editor/edit_loop.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "editor/character_sets.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "core/bios.h"
+#include "display/mouse_input.h"
+#include "editor/edit_mouse.h"
+#include "editor/layers.h"
+#include "editor/line_sets.h"
+#include "editor/status_line.h"
+#include "ui/message_line.h"
+
+namespace vx {
+
+const char kFailureMessage[] = "Vexilon Operation Failure.  Please notify Quarnel.  Thank you.";
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+// Solid spaces flicker about four times a second; the wait sleeps in between.
+constexpr int kFlickerMs = 250;
+
+const Page& displayed(const Editor& e) { return e.platform.display.memory; }
+
+std::uint8_t displayedChar(const Editor& e, int column, int row) {
+  return displayed(e)[static_cast<std::size_t>(cellOffset(column, row))];
+}
+
+void setCursorShape(Editor& e) {
+  if (e.loop.insertMode) cursorHalfBlock(e.platform.display, e.ui.startupCursorShape);
+  else cursorNormal(e.platform.display, e.ui.startupCursorShape);
+}
+
+// Nearest tab stop left of the cursor, or column 80 when there is none.
+int tabStopLeft(const Editor& e) {
+  for (int x = e.area.cursorColumn - 1; x >= 1; --x)
+    if (static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) == 254) return x;
+  return kColumns;
+}
+
+int ctrlHomeColumn(const Editor& e) {
+  for (int x = 1; x <= kColumns; ++x)
+    if (displayedChar(e, x, e.area.cursorRow) != ' ') return x;
+  return 1;
+}
+
+int ctrlEndColumn(const Editor& e) {
+  for (int x = kColumns; x >= 1; --x)
+    if (displayedChar(e, x, e.area.cursorRow) != ' ') return std::min(x + 1, kColumns);
+  return kColumns;
+}
+
+// The cursor-movement keys. Each answers true when it was a movement key.
+bool moveByKey(Editor& e, std::uint8_t scanCode) {
+  EditArea& a = e.area;
+  int& lastMove = e.loop.lastMove;
+  switch (scanCode) {
+    case scan::Left:
+      if (a.cursorColumn > 1) { --a.cursorColumn; lastMove = move::Left; }
+      break;
+    case scan::Right:
+      if (a.cursorColumn < kColumns) { ++a.cursorColumn; lastMove = move::Right; }
+      break;
+    case scan::Up:
+      if (a.cursorRow > 1) { --a.cursorRow; lastMove = move::Up; }
+      break;
+    case scan::Down:
+      if (a.cursorRow < a.editRows) { ++a.cursorRow; lastMove = move::Down; }
+      break;
+    case scan::Home: a.cursorColumn = 1; break;
+    case scan::End: a.cursorColumn = kColumns; break;
+    case scan::PgUp: a.cursorRow = 1; break;
+    case scan::PgDn: a.cursorRow = a.editRows; break;
+    case scan::CtrlPgUp: a.cursorColumn = 1; a.cursorRow = 1; break;
+    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = a.editRows; break;
+    case scan::CtrlHome: a.cursorColumn = ctrlHomeColumn(e); break;
+    case scan::CtrlEnd: a.cursorColumn = ctrlEndColumn(e); break;
+    case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
+    case scan::CtrlLeft: case scan::CtrlRight:
+    case 144: case kHookCtrlUp: case 150: case kHookCtrlDown:
+      colourKey(e, scanCode);
+      return true;
+    default:
+      return false;
+  }
+  moveCursor(e, a.cursorColumn, a.cursorRow);
+  return true;
+}
+
+bool commitsRow(std::uint8_t scanCode) {
+  switch (scanCode) {
+    case scan::Up: case scan::Down: case scan::PgUp: case scan::PgDn:
+    case scan::CtrlPgUp: case scan::CtrlPgDn: case 18:  // Alt-E
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isArrow(std::uint8_t s) { return s == scan::Left || s == scan::Right || s == scan::Up || s == scan::Down; }
+
+// Tab: on to the next tab stop, or column 1 when none lies to the right.
+void tabRight(Editor& e) {
+  int x = e.area.cursorColumn + 1;
+  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
+  e.area.cursorColumn = x <= kColumns ? x : 1;
+  e.loop.lastMove = move::None;
+}
+
+void handleCharacter(Editor& e, std::uint8_t c) {
+  switch (c) {
+    case 0:
+      return;
+    case 8:
+      if (e.area.cursorColumn > 1) {
+        --e.area.cursorColumn;
+        deleteCharacter(e);
+      }
+      return;
+    case 9:
+      tabRight(e);
+      return;
+    case 13:
+      commitRow(e.pages, e.area.cursorRow);
+      e.area.cursorColumn = 1;
+      if (e.area.cursorRow < e.area.editRows) ++e.area.cursorRow;
+      return;
+    case 26:
+      beep(e.platform);
+      return;
+    case kEsc:
+      openMenuBar(e, true);
+      return;
+    default:
+      typeCharacter(e, c);
+  }
+}
+
+void handleExtended(Editor& e, std::uint8_t scanCode) {
+  e.loop.lastKeyWasArrow = isArrow(scanCode);
+  if (e.draw.drawMode && e.loop.lastKeyWasArrow) {
+    DrawCanvas canvas = drawCanvas(e);
+    drawLeave(e.draw, canvas, e.loop.lastMove, scanCode);
+  }
+  if (commitsRow(scanCode)) commitRow(e.pages, e.area.cursorRow);
+  if (moveByKey(e, scanCode)) return;
+  if (runCommand(e, scanCode)) return;
+  if (scanCode >= scan::F1 && scanCode < scan::F1 + 10) {
+    handleCharacter(e, characterSet(e.loop.activeCharacterSet)[static_cast<std::size_t>(scanCode - scan::F1)]);
+  }
+}
+
+// The top of a pass up to the cell under the cursor noted for the flicker.
+void topOfPass(Editor& e) {
+  e.ui.message.forceMessageLine = false;
+  e.ui.message.choiceText.clear();
+  e.keys.helpContext = 1;
+  e.ui.currentBackground = e.colours.currentBackground;  // a closing pop-up gives it back to the console
+  e.draw.drawSet = drawSetFor(e.loop.activeCharacterSet);
+  statusStep(e);
+  setTextColours(e.platform.display, e.colours.currentForeground, e.colours.currentBackground);
+  // The status step may have wrapped the cursor; the mouse stands on it again.
+  moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
+  biosSetCursor(e.platform.display, e.area.cursorColumn, e.area.cursorRow);
+  setCursorShape(e);
+  if (e.draw.drawMode && e.loop.lastKeyWasArrow) {
+    DrawCanvas canvas = drawCanvas(e);
+    drawArrive(e.draw, canvas, e.loop.lastMove);
+  }
+}
+
+// Waits for a key, flickering a solid space under the cursor and handling mouse events.
+void waitForKey(Editor& e) {
+  for (;;) {
+    discardReleases(e.ui.mouse, e.platform);
+    const int offset = cellOffset(e.area.cursorColumn, e.area.cursorRow);
+    const std::uint8_t savedAttribute = displayed(e)[static_cast<std::size_t>(offset + 1)];
+    bool mouseEvent = false;
+    for (;;) {
+      const std::uint8_t c = displayed(e)[static_cast<std::size_t>(offset)];
+      if (c == 0 || c == kSolidSpace) {
+        const std::uint8_t a = displayed(e)[static_cast<std::size_t>(offset + 1)];
+        showCell(e.ui.video, makeCell(c, static_cast<Attribute>(a + 0x20)), offset);
+      }
+      if (editScreenPoll(e)) {
+        showCell(e.ui.video, makeCell(displayed(e)[static_cast<std::size_t>(offset)], savedAttribute), offset);
+        handleEditMouseEvent(e);
+        mouseEvent = true;
+        break;
+      }
+      if (keyAvailable(e.keys, e.platform)) {
+        showCell(e.ui.video, makeCell(displayed(e)[static_cast<std::size_t>(offset)], savedAttribute), offset);
+        return;
+      }
+      e.platform.waitInput(kFlickerMs);
+    }
+    if (mouseEvent) {
+      e.keys.helpContext = 1;
+      showPosition(e, e.area.cursorColumn, e.area.cursorRow);
+      biosSetCursor(e.platform.display, e.area.cursorColumn, e.area.cursorRow);
+      setCursorShape(e);
+    }
+  }
+}
+
+void readAndHandleKey(Editor& e) {
+  discardReleases(e.ui.mouse, e.platform);
+  if (!e.ui.message.pendingMessage.empty()) {
+    e.ui.message.pendingMessage.clear();
+    clearMessageLine(e.ui);
+    closePopup(e.ui);
+  }
+  std::uint8_t key = readKey(e.keys, e.platform);
+  e.loop.lastKey = key;
+  if (key == ' ' && e.platform.shiftDown()) key = kSolidSpace;
+  // An extended key is 27 with its scan code waiting right behind it.
+  if (key == kEsc && scanPending(e.keys, e.platform)) {
+    const std::uint8_t scanCode = readKey(e.keys, e.platform);
+    e.loop.lastKey = scanCode;
+    handleExtended(e, scanCode);
+    return;
+  }
+  e.loop.lastKey = key;
+  handleCharacter(e, key);
+}
+
+}  // namespace
+
+DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area, e.ui.video, {}}; }
+
+void moveCursor(Editor& e, int column, int row) {
+  e.area.cursorColumn = column;
+  e.area.cursorRow = row;
+  e.ui.mouse.editRows = e.area.editRows;
+  setMousePosition(e.ui.mouse, e.platform, column, row);
+}
+
+void typeCharacter(Editor& e, std::uint8_t c) {
+  if (e.animation.animationMode && e.animation.used >= e.animation.capacity) {
+    doubleBeep(e.platform);
+    return;
+  }
+  e.loop.lastMove = move::None;
+  Page& page = currentPageImage(e.pages);
+  const int x = e.area.cursorColumn, y = e.area.cursorRow;
+  if (e.loop.insertMode && x < 79) {
+    const int from = cellOffset(x, y);
+    std::copy_backward(page.begin() + from, page.begin() + cellOffset(kColumns, y), page.begin() + cellOffset(kColumns, y) + 2);
+  }
+  const int offset = cellOffset(x, y);
+  page[static_cast<std::size_t>(offset)] = c;
+  page[static_cast<std::size_t>(offset + 1)] = composeAttribute(e.colours.currentForeground, e.colours.currentBackground);
+  recordTypedCell(e, x, y);
+  if (e.loop.insertMode) refreshRegion(e.pages, e.colours, e.ui.video, x, y, kColumns, y);
+  else refreshCell(e.pages, e.colours, e.area, e.ui.video, x, y);
+  ++e.area.cursorColumn;
+  markRowChanged(e.pages);
+}
+
+void editPass(Editor& e) {
+  topOfPass(e);
+  waitForKey(e);
+  readAndHandleKey(e);
+  moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
+}
+
+void runEditLoop(Editor& e) {
+  e.startup.restartPoint = true;
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  while (!e.loop.quitRequested) {
+    try {
+      editPass(e);
+    } catch (const std::exception&) {
+      // The safety net: back to the top of the loop with the pages as the failed
+      // command left them.
+      e.ui.message.pendingMessage = kFailureMessage;
+      e.ui.message.popupShown = false;
+      e.ui.message.twoLine = false;
+      e.ui.message.forceMessageLine = false;
+      consoleSetWindow(e.platform.display, 1, 1, kColumns, kRows);
+      e.pages.behindImageFor = kBehindImageStale;
+      e.ui.statusDirty = true;
+      refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+    }
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,18 @@
+#include "editor/editor.h"
+
+namespace vx {
+
+Editor::Editor(Platform& p)
+    : platform(p),
+      settings(builtInSettings()),
+      ui(makeUiContext(p, KeySource{[this] { return readKey(keys, platform); },
+                                    [this] { return keyAvailable(keys, platform); },
+                                    [this] { return scanPending(keys, platform); }})) {
+  ui.statusDirty = true;
+  ui.mouse.buttonMap = settings.mouseButtonMap;
+  keys.waitMouseOrKey = [this] { return vx::waitMouseOrKey(ui.mouse, platform, ui.keys.keyAvailable); };
+  keys.saveFailed = [this](const std::string& message) { ui.message.pendingMessage = message; };
+  keys.statusChanged = [this] { ui.statusDirty = true; };
+}
+
+}  // namespace vx

@@ -1,0 +1,78 @@
+// The editor's whole state: one context struct made of the state of each subsystem.
+// Nothing of the editor lives anywhere else, so two editors can run side by side.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "animation/animation_record.h"
+#include "core/platform.h"
+#include "display/console.h"
+#include "display/video.h"
+#include "editor/line_draw.h"
+#include "editor/page_store.h"
+#include "editor/settings.h"
+#include "help/key_reader.h"
+#include "ui/ui_context.h"
+
+namespace vx {
+
+// Directions of the last one-cell cursor move, read by draw mode.
+namespace move {
+constexpr int Up = 0, Down = 1, Left = 2, Right = 3, None = 4;
+}
+
+struct MarkedBlock {
+  int left = 1, top = 1, right = 1, bottom = 1;
+};
+
+// The edit loop's own fields.
+struct EditLoop {
+  std::uint8_t lastKey = 0;     // the key being handled; the scan code of an extended key
+  int lastMove = move::None;
+  bool lastKeyWasArrow = false;
+  bool insertMode = false;
+  bool quitRequested = false;
+  int activeCharacterSet = 1;   // 1-15
+  std::string ruler;            // 80 characters; 254 marks a tab stop
+  MarkedBlock markedBlock;
+  int savedCursorColumn = 1, savedCursorRow = 1;  // where block marking began
+  std::uint16_t pollButtons = 0;  // mouse buttons at the edit screen's last poll
+};
+
+struct StatusLine {
+  bool colourDirty = false;     // (statusDirty itself is in the UI context)     // only the colour word changed
+  bool fullScreenEditing = false;
+  std::array<std::uint8_t, 94> setRow{};  // the 47-Cell "Set:" row image
+};
+
+// What start-up found and the exit puts back.
+struct StartupState {
+  int startupVideoMode = 3;
+  std::uint32_t freeMemory = 0;
+  bool restartPoint = false;    // the edit loop has been entered
+};
+
+struct Editor {
+  explicit Editor(Platform& p);
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  Platform& platform;
+  BuiltInSettings settings;
+  UiContext ui;                 // also holds the display Video and statusDirty
+  StartupState startup;
+  PageStore pages;
+  Colours colours;
+  EditArea area;
+  StatusLine status;
+  EditLoop loop;
+  DrawState draw;               // draw mode and the line being drawn
+  Page charsetChart{};          // the character-set chart, built at start-up
+  KeyReader keys;
+  AnimationBuffer animation;
+  ColourMap colourMap = identityColourMap();
+  Page workImage{};
+  std::string farewell;  // what the user should still read once the screen is gone
+};
+
+}  // namespace vx

@@ -1,0 +1,133 @@
+#include "editor/line_draw.h"
+
+#include <array>
+
+#include "core/pc_keys.h"
+#include "editor/layers.h"
+#include "editor/line_sets.h"
+
+namespace vx {
+namespace {
+
+// Directions as lastMove counts them; also the row of an arrow key in the tables.
+constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kNoMove = 4;
+
+int arrowDirection(std::uint8_t arrowScan) {
+  switch (arrowScan) {
+    case scan::Up: return kUp;
+    case scan::Down: return kDown;
+    case scan::Left: return kLeft;
+    case scan::Right: return kRight;
+    default: return kNoMove;
+  }
+}
+
+constexpr bool isVertical(int direction) { return direction == kUp || direction == kDown; }
+
+// Arriving adds the arm back towards the cell just left: after moving up, a down arm.
+constexpr std::array<int, 4> kArriveRule = {1, 2, 3, 4};
+
+// Leaving a straight piece laid on arrival, by key (rows) and the move that laid it
+// (columns): turning makes a corner, going on adds the arm, and reversing over the
+// piece just laid (0) leaves it as it is.
+constexpr std::array<std::array<int, 4>, 4> kLeaveFreshRule = {{
+    //  up  down left right   <- the move that laid the piece
+    {{2, 0, 5, 6}},     // Up
+    {{0, 1, 7, 8}},     // Down
+    {{9, 10, 4, 0}},    // Left
+    {{11, 12, 0, 3}},   // Right
+}};
+
+// Leaving a cell that held a line when entered: the arm towards the new direction, so
+// crossing a line gives a tee on arrival and a cross on leaving.
+constexpr std::array<int, 4> kLeaveLineRule = {2, 1, 4, 3};
+
+bool canMove(const EditArea& area, int direction) {
+  switch (direction) {
+    case kUp: return area.cursorRow > 1;
+    case kDown: return area.cursorRow < area.editRows;
+    case kLeft: return area.cursorColumn > 1;
+    case kRight: return area.cursorColumn < kColumns;
+    default: return false;
+  }
+}
+
+bool joinsOtherStyle(const DrawState& state) {
+  return state.foundSet >= 1 && state.foundSet <= kLineSets && state.foundSet != state.drawSet;
+}
+
+// Where a line of another style is joined or crossed, the existing stroke keeps its
+// style across the movement and the stroke being drawn takes the draw set's: moving
+// up or down over a double horizontal with single lines gives the double-horizontal,
+// single-vertical junction.
+void useMixedSet(DrawState& state, bool vertical) {
+  const int drawn = state.drawSet, found = state.foundSet;
+  const bool horizontalDouble = vertical ? doubleHorizontal(found) : doubleHorizontal(drawn);
+  const bool verticalDouble = vertical ? doubleVertical(drawn) : doubleVertical(found);
+  state.foundSet = setWithStrokes(horizontalDouble, verticalDouble);
+  state.shapeIndex = findLineChar(state.pendingChar).shape;
+  state.pendingChar = lineChar(state.foundSet, state.shapeIndex);
+}
+
+void placeLineChar(DrawState& state, DrawCanvas& canvas, bool vertical, bool leaving) {
+  if (joinsOtherStyle(state)) useMixedSet(state, vertical);
+  const int x = canvas.area.cursorColumn, y = canvas.area.cursorRow;
+  const auto offset = static_cast<std::size_t>(cellOffset(x, y));
+  Page& page = currentPageImage(canvas.pages);
+  const std::uint16_t previous = makeCell(page[offset], page[offset + 1]);
+  const Attribute attribute = composeAttribute(canvas.colours.currentForeground, canvas.colours.currentBackground);
+  page[offset] = state.pendingChar;
+  page[offset + 1] = attribute;
+  refreshCell(canvas.pages, canvas.colours, canvas.area, canvas.video, x, y);
+  // Leaving often rewrites the very cell arrival laid; recording that again would only
+  // spend records.
+  if (canvas.recordPlacedCell && (!leaving || makeCell(state.pendingChar, attribute) != previous))
+    canvas.recordPlacedCell(x, y);
+  markRowChanged(canvas.pages);
+}
+
+}  // namespace
+
+void toggleDrawMode(DrawState& state, int& lastMove, bool& statusDirty) {
+  state.drawMode = !state.drawMode;
+  lastMove = kNoMove;
+  statusDirty = true;
+}
+
+void drawArrive(DrawState& state, DrawCanvas& canvas, int lastMove) {
+  const Page& page = currentPageImage(canvas.pages);
+  const std::uint8_t c = page[static_cast<std::size_t>(cellOffset(canvas.area.cursorColumn, canvas.area.cursorRow))];
+  state.pendingChar = c;
+  if (lastMove < kUp || lastMove > kRight) return;
+  const bool vertical = isVertical(lastMove);
+  state.freshCell = !isLineChar(c);
+  if (state.freshCell) {
+    state.pendingChar = lineChar(state.drawSet, vertical ? shape::Vertical : shape::Horizontal);
+    state.foundSet = 0;
+  } else {
+    // Take the shape that is there, in the style being drawn; placing brings it back
+    // to the mixed style when the styles differ.
+    const LinePlace place = findLineChar(c);
+    state.foundSet = place.set;
+    state.shapeIndex = place.shape;
+    state.pendingChar = lineChar(state.drawSet, state.shapeIndex);
+  }
+  state.pendingChar = applyArmRule(kArriveRule[static_cast<std::size_t>(lastMove)], state.pendingChar, state.drawSet);
+  placeLineChar(state, canvas, vertical, false);
+}
+
+void drawLeave(DrawState& state, DrawCanvas& canvas, int lastMove, std::uint8_t arrowScan) {
+  // A line starts in the first cell entered, never where the cursor stood.
+  if (lastMove < kUp || lastMove > kRight) return;
+  const int direction = arrowDirection(arrowScan);
+  if (!canMove(canvas.area, direction)) return;
+  // The rules match characters of the draw set: a junction placed in a mixed style
+  // comes back into it first.
+  if (joinsOtherStyle(state)) state.pendingChar = lineChar(state.drawSet, state.shapeIndex);
+  const auto row = static_cast<std::size_t>(direction);
+  const int rule = state.freshCell ? kLeaveFreshRule[row][static_cast<std::size_t>(lastMove)] : kLeaveLineRule[row];
+  if (rule != 0) state.pendingChar = applyArmRule(rule, state.pendingChar, state.drawSet);
+  placeLineChar(state, canvas, isVertical(direction), true);
+}
+
+}  // namespace vx

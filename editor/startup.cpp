@@ -1,0 +1,145 @@
+#include "editor/startup.h"
+
+#include <exception>
+#include <string>
+
+#include "core/bios.h"
+#include "editor/charset_chart.h"
+#include "editor/edit_loop.h"
+#include "display/mouse_input.h"
+#include "editor/editor.h"
+#include "editor/exit_shell.h"
+#include "editor/layers.h"
+#include "editor/memory_budget.h"
+#include "editor/status_line.h"
+#include "editor/title_screen.h"
+#include "ui/message_line.h"
+
+namespace vx {
+namespace {
+
+constexpr char kMacroFileName[] = "VEXILONR.MAC";
+constexpr char kStartHint[] = "Press Alt-H for Available Commands.";
+
+void consoleColours(Editor& e, int foreground, int background) {
+  setTextColours(e.platform.display, foreground, background);
+}
+
+void chooseDisplay(Editor& e) {
+  Display& d = e.platform.display;
+  e.startup.startupVideoMode = d.videoMode;
+  int mode = e.settings.videoModeSetting == 255 ? d.videoMode : (e.settings.videoModeSetting & 0xFF);
+  if (mode == 7) {
+    e.ui.scheme = e.settings.monoScheme;
+  } else {
+    if (mode == 0 || mode == 1) mode += 2;  // 40-column modes become their 80-column forms
+    if (mode != 2 && mode != 3) mode = 3;
+    e.ui.scheme = mode == 2 ? e.settings.mode2Scheme : e.settings.colourScheme;
+  }
+  d.videoMode = mode;
+}
+
+void rememberCursorShape(Editor& e) {
+  const Display& d = e.platform.display;
+  int shape = ((d.cursorShape.start << 8) | d.cursorShape.end) & 0x0F0F;
+  if (shape == 0x0607 && d.videoMode == 7) shape = 0x0B0C;
+  if (shape == 0x0067) shape = 0x0607;
+  e.ui.startupCursorShape = CursorShape{static_cast<std::uint8_t>(shape >> 8), static_cast<std::uint8_t>(shape & 0xFF)};
+}
+
+std::string homeDirectory(Editor& e) {
+  std::string home = e.settings.homeDirectory;
+  if (home.empty()) home = e.platform.files.homeDirectory.empty() ? e.platform.files.currentDirectory()
+                                                                  : DosFiles::dosPath(e.platform.files.homeDirectory);
+  if (home.empty() || home.back() != '\\') home += '\\';
+  return home;
+}
+
+// The ruler: tab stops (character 254) every tenth column.
+std::string buildRuler() {
+  std::string ruler;
+  for (int i = 0; i < 8; ++i) ruler += std::string(9, static_cast<char>(196)) + static_cast<char>(254);
+  return ruler;
+}
+
+void insufficientMemory(Editor& e, int kbytesShort) {
+  Platform& p = e.platform;
+  consoleClearWindow(p.display);
+  const std::string first = "There is insufficient memory for Vexilon to operate properly.";
+  const std::string second = std::to_string(kbytesShort) + " kbytes of additional space is required.";
+  consoleWrite(p, first + "\r\n" + second + "\r\n");
+  e.farewell = first + "\n" + second + "\n";
+}
+
+}  // namespace
+
+bool startEditor(Editor& e) {
+  Platform& p = e.platform;
+  consoleSetWindow(p.display, 1, 1, kColumns, kRows);
+  initMouse(e.ui.mouse, e.platform);
+  moveCursor(e, 1, 1);
+  p.keyboardHookInstalled = e.settings.keyboardHook;
+  e.ui.video.snowCheck = e.settings.snowCheck;
+
+  e.startup.freeMemory = p.freeMemory;
+  const MemoryBudget budget = planMemory(p.freeMemory, e.settings.pageCount, e.settings.animationCapacity);
+  if (!budget.enough) {
+    insufficientMemory(e, budget.kbytesShort);
+    return false;
+  }
+
+  chooseDisplay(e);
+  rememberCursorShape(e);
+
+  e.colours.currentForeground = e.settings.currentForeground;
+  e.colours.currentBackground = e.settings.currentBackground;
+  e.colours.clearBackground = e.settings.clearBackground;
+  e.colours.effectiveClearBackground = e.colours.clearBackground;
+  consoleColours(e, 14, 0);
+  consoleClearWindow(p.display);
+  cursorHidden(p.display);
+
+  e.pages = makePageStore(budget.pageCount, e.colours);
+  e.animation = makeAnimationBuffer(static_cast<std::uint16_t>(budget.capacity));
+
+  e.ui.message.pendingMessage.clear();
+  e.keys.macroFilePath = homeDirectory(e) + kMacroFileName;
+  if (!loadMacroFile(e.keys, p)) e.ui.message.pendingMessage = "Macro file invalid.  ";
+  captureDisplay(p, e.workImage);
+
+  e.area = EditArea{};
+  e.ui.pageCount = e.pages.pageCount;
+  e.ui.message.popupRow = e.settings.popupRow;
+  e.ui.message.pendingMessage += kStartHint;
+
+  e.charsetChart = buildCharsetChart(e.ui.scheme);
+  buildSetRow(e);
+  e.loop.ruler = buildRuler();
+  showTitleScreen(e);
+
+  consoleColours(e, 14, 0);
+  consoleClearWindow(p.display);
+  cursorNormal(p.display, e.ui.startupCursorShape);
+  moveCursor(e, 1, 1);
+  e.loop.markedBlock = MarkedBlock{};
+  return true;
+}
+
+int runEditor(Editor& e) {
+  try {
+    if (!startEditor(e)) return 0;
+  } catch (const std::exception&) {
+    // Nothing to go back to yet: the message is all the user gets.
+    consoleSetWindow(e.platform.display, 1, 1, kColumns, kRows);
+    consoleWrite(e.platform, std::string(kFailureMessage) + "\r\n");
+    e.farewell = std::string(kFailureMessage) + "\n";
+    e.platform.display.cursorShape = e.ui.startupCursorShape;
+    e.platform.mouseReset();
+    return 0;
+  }
+  runEditLoop(e);
+  closingSequence(e);
+  return 0;
+}
+
+}  // namespace vx

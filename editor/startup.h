@@ -1,0 +1,15 @@
+// Everything between starting the editor and entering the edit loop.
+#pragma once
+
+namespace vx {
+
+struct Editor;
+
+// Runs the start-up steps in order. False when the program must end at once (too
+// little memory); the reason is then on the screen.
+bool startEditor(Editor& e);
+
+// The whole editor: start-up, the edit loop, the closing sequence. Returns the exit code.
+int runEditor(Editor& e);
+
+}  // namespace vx

@@ -1,0 +1,65 @@
+// The one key reader every key of the editor passes through. It plays keyboard
+// macros, delivers the keys of a menu choice, splits extended keys into 27 and the scan
+// code, turns the keyboard hook's Ctrl-Up and Ctrl-Down into keys of their own, records
+// the keys of a macro being learned and opens help on Alt-H.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vx {
+
+class Platform;
+
+constexpr int kMacroCount = 10;
+constexpr int kMacroBytes = 510;
+
+struct Macro {
+  int length = 0;  // 0-510
+  std::array<std::uint8_t, kMacroBytes> keys{};
+};
+
+struct KeyReader {
+  std::array<Macro, kMacroCount> macros;  // macro n at index n - 1 (macro 10 plays with Alt-0)
+  int playingMacro = 0;                   // 0: none
+  int playPosition = 0;
+  int learningMacro = 0;                  // 0: none
+  std::string pendingKeys;                // keys of a menu choice, at most 4
+  std::size_t pendingIndex = 0;
+  std::uint8_t pendingScan = 0;           // second byte of an extended key still to come
+  bool helpShowing = false;
+  int helpContext = 0;                    // the activity in progress (help topic, mouse use)
+  std::string macroFilePath;              // the DOS name the macros load from and save to
+
+  // Hooks into the rest of the editor.
+  std::function<void()> showHelp;               // Alt-H; unset: a beep
+  std::function<void(const std::string&)> saveFailed;  // the macro file could not be written
+  std::function<void()> statusChanged;          // learning started or ended
+  std::function<bool()> waitMouseOrKey;         // after help: true for a mouse event
+};
+
+// The next key: 0 when a mouse event ended a wait, 27 followed by a further byte for
+// an extended key.
+std::uint8_t readKey(KeyReader& reader, Platform& platform);
+// True while a macro has bytes to play, or when a key of any kind is waiting.
+bool keyAvailable(KeyReader& reader, Platform& platform);
+// The 27 just read opens an extended key: its scan code is waiting behind it.
+bool scanPending(KeyReader& reader, Platform& platform);
+
+// Alt-=: start learning macro n (1-10) from nothing.
+void startLearning(KeyReader& reader, int n);
+// Ends learning and writes the macro file.
+void finishLearning(KeyReader& reader, Platform& platform);
+// Alt-n: macro n starts playing from its first key.
+void startPlaying(KeyReader& reader, int n);
+
+// Reads the macro file: false (and every macro emptied) when it is invalid. A missing
+// file is normal: true with the macros empty.
+bool loadMacroFile(KeyReader& reader, Platform& platform);
+// Writes all macros; false when anything failed.
+bool saveMacroFile(const KeyReader& reader, Platform& platform);
+
+void clickSound(Platform& platform);
+
+}  // namespace vx

@@ -1,0 +1,50 @@
+"""The editor in a real terminal (tmux at 80 x 25): the title screen goes at the first
+key, typed text shows in its colours, and Alt-X Y leaves the terminal as it was with
+the farewell on the normal screen."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmux_screen import Tmux  # noqa: E402
+
+VEXILON = os.environ.get("VX_VEXILON", "build/vexilon")
+
+
+class EditorInTmux(unittest.TestCase):
+    def test_type_in_colour_and_quit(self):
+        with tempfile.TemporaryDirectory() as home:
+            stty = os.path.join(home, "stty")
+            script = os.path.join(home, "run.sh")
+            with open(script, "w") as f:
+                f.write('VEXILON_HOME="%s" "%s"\n' % (home, VEXILON))
+                f.write('stty -a > "%s"; echo AFTER-EXIT; sleep 60\n' % stty)
+            tmux = Tmux("sh " + script, env={"TERM": "tmux-256color"})
+            self.addCleanup(tmux.close)
+            tmux.wait_for("Press any key to begin editing")
+            tmux.keys("x")                       # ends the title screen and is not typed
+            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.keys("Hi")
+            tmux.keys("C-Right")                 # background one step up: blue
+            tmux.keys("there")
+            tmux.wait_for("Hithere")
+            cells = tmux.cells()
+            self.assertEqual([c[0] for c in cells[0][:7]], list("Hithere"))
+            self.assertEqual(cells[0][0][1:3], (15, 0))   # bright white on black
+            self.assertEqual(cells[0][2][1:3], (15, 1))   # bright white on blue
+            self.assertIn("( 8, 1)", tmux.text()[24])
+            tmux.keys("M-x")
+            tmux.wait_for("Do you want to exit Vexilon or Shell (Yes/No/Shell)")
+            tmux.keys("y")
+            screen = tmux.wait_for("AFTER-EXIT")
+            self.assertIn("Thanks for using Vexilon", screen)
+            self.assertFalse(tmux.alternate_on())
+            with open(stty) as f:
+                modes = f.read().split()
+            for mode in ("icanon", "echo", "isig"):
+                self.assertIn(mode, modes)
+
+
+if __name__ == "__main__":
+    unittest.main()
