@@ -218,5 +218,37 @@ TEST(EditLoop, ShellToTheCommandInterpreter) {
   ::unsetenv("COMSPEC");
 }
 
+TEST(EditLoop, MouseWalksTheCursorAndDrawsInDrawMode) {
+  // Cursor at (5,5); the mouse three cells right and two up: Right x3, Up x2.
+  EditorRun r = run("<Down><Down><Down><Down><Right><Right><Right><Right><Alt-M><Mouse:8,3>");
+  EXPECT_EQ(r.editor->area.cursorColumn, 8);
+  EXPECT_EQ(r.editor->area.cursorRow, 3);
+  const std::uint8_t expected[][3] = {{6, 5, 196}, {7, 5, 196}, {8, 5, 217}, {8, 4, 179}, {8, 3, 179}};
+  for (const auto& c : expected) EXPECT_EQ(r.pageChar(c[0], c[1]), c[2]) << int(c[0]) << "," << int(c[1]);
+  EXPECT_EQ(r.pageChar(5, 5), ' ');  // drawing starts in the first cell entered
+  EXPECT_EQ(r.screenText(25, 16, 4), "Draw");
+}
+
+TEST(EditLoop, MiddleButtonTogglesDrawModeAndTheMouseAnswersPrompts) {
+  EditorRun draw = run("<Click:M>");
+  EXPECT_TRUE(draw.editor->draw.drawMode);
+  // Button 1 released at a prompt is Enter: Alt-X then a click exits.
+  EditorRun quit = run("<Alt-X><Click:L>");
+  EXPECT_TRUE(quit.editor->loop.quitRequested);
+}
+
+TEST(EditLoop, MessagesPopUpInFullScreenEditing) {
+  EditorRun r = run("<F12><Alt-Q>");
+  const std::string message = "Function not available in Normal mode.";
+  // A framed box on rows 22-24, centred.
+  const int column = (78 - static_cast<int>(message.size() + 1)) / 2 + 1;
+  EXPECT_EQ(static_cast<std::uint8_t>(r.screenText(22, column, 1)[0]), 218);
+  EXPECT_EQ(r.screenText(23, column + 1, static_cast<int>(message.size())), message);
+  EXPECT_EQ(static_cast<std::uint8_t>(r.screenText(24, column, 1)[0]), 192);
+  // The next key closes it and the page shows again.
+  EditorRun closed = run("<F12><Alt-Q>x");
+  EXPECT_EQ(closed.screenText(22, column, 1), " ");
+}
+
 }  // namespace
 }  // namespace vx
