@@ -1,0 +1,61 @@
+// The ANSI console both programs draw text files with: a byte stream of text and
+// escape sequences goes onto the 80 x 25 screen through the video BIOS, with the fixed
+// geometry of the PC text display. One instance per program; its cursor, colour and
+// half-read sequence persist between calls, so a stream may arrive a byte at a time.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "core/cell.h"
+
+namespace vx {
+
+class Platform;
+
+constexpr int kAnsiParameterMax = 255;  // parameter characters kept per sequence
+constexpr int kAnsiParameterCap = 80;   // larger numbers count as this
+constexpr std::uint32_t kAnsiUnlimitedBells = std::numeric_limits<std::uint32_t>::max();
+
+enum AnsiParseState : std::uint8_t {
+  kAnsiNormal = 0,      // plain text
+  kAnsiEscape = 1,      // ESC seen
+  kAnsiParameters = 2,  // collecting parameters after ESC[
+};
+
+struct AnsiTerminal {
+  std::uint8_t column = 1;  // 1-80
+  std::uint8_t row = 1;     // 1-25
+  std::uint8_t savedColumn = 1;
+  std::uint8_t savedRow = 1;
+  Attribute attribute = 7;
+  std::uint8_t parseState = kAnsiNormal;
+  std::uint8_t readIndex = 0;  // next parameter to take from the parameter text
+  std::uint8_t parameterLength = 0;
+  std::array<char, kAnsiParameterMax> parameterChars{};
+  // Bells that may still sound. Each bell holds the program for its tone, so a loader
+  // lowers this while it reads a file: a file full of bell bytes must not stall it.
+  std::uint32_t bellAllowance = kAnsiUnlimitedBells;
+
+  std::string_view parameterText() const { return {parameterChars.data(), parameterLength}; }
+
+  // Starts a new stream: cursor home, nothing saved, no half-read sequence, and the
+  // attribute of foreground 0-15 (+16 for blink) on background 0-7.
+  void reset(int foreground, int background);
+  void write(Platform& p, std::string_view text);
+  void write(Platform& p, std::uint8_t byte);
+};
+
+// Swaps bits 0 and 2: ANSI colour order (red first) to the PC's (blue first) and back.
+constexpr std::uint8_t ansiColour(std::uint8_t colour) {
+  return static_cast<std::uint8_t>((colour & ~5u) | ((colour & 1u) << 2) | ((colour & 4u) >> 2));
+}
+
+// Digits and the separators ";" and "=": what a sequence's parameters are made of.
+bool ansiIsParameterChar(std::uint8_t byte);
+// Final bytes the terminal acts on (or deliberately ignores); any other final shows
+// the whole sequence as text.
+bool ansiIsKnownFinal(std::uint8_t byte);
+
+}  // namespace vx

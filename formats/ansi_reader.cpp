@@ -1,0 +1,212 @@
+#include "formats/ansi_reader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "animation/animation_record.h"
+#include "core/bios.h"
+#include "core/platform.h"
+#include "display/ansi_terminal.h"
+
+namespace vx {
+namespace {
+
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z, the DOS end-of-file mark
+constexpr std::uint8_t kEsc = 27;
+constexpr std::size_t kReadBufferSize = 4000;  // the text file buffer the load uses
+
+constexpr std::uint64_t kHistoryMask = 0xFF'FFFF'FFFF;  // five bytes
+
+// Bytes packed the way `history` holds them: the last one in the low byte.
+constexpr std::uint32_t pack(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint32_t>(a << 8 | b); }
+constexpr std::uint32_t pack(std::uint8_t a, std::uint8_t b, std::uint8_t c) { return pack(a, b) << 8 | c; }
+constexpr std::uint32_t pack(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  return pack(a, b, c) << 8 | d;
+}
+
+constexpr std::uint32_t last2(std::uint64_t h) { return static_cast<std::uint32_t>(h & 0xFFFF); }
+constexpr std::uint32_t last3(std::uint64_t h) { return static_cast<std::uint32_t>(h & 0xFF'FFFF); }
+// The four bytes before the newest.
+constexpr std::uint32_t fourBefore(std::uint64_t h) { return static_cast<std::uint32_t>((h >> 8) & 0xFFFF'FFFF); }
+
+constexpr std::uint32_t kClearScreenSoFar = pack(kEsc, '[', '2');  // the J that follows is made an A
+constexpr std::uint32_t kCursorUp = pack(kEsc, '[', 'A');
+constexpr std::uint32_t kCursorForward = pack(kEsc, '[', 'C');
+constexpr std::uint32_t kCursorBack = pack(kEsc, '[', 'D');
+constexpr std::uint32_t kBlankBack = pack(' ', kBackspace);
+constexpr std::uint32_t kBlankStepBack = pack(' ', kEsc, '[', 'D');
+
+// The cell at column 80 of row 25 is never drawn: drawing it would scroll the picture
+// away. A byte that would draw there ends reading.
+bool drawsAsText(const AnsiTerminal& t, std::uint8_t byte) {
+  switch (t.parseState) {
+    case kAnsiNormal:
+      return byte != kEsc;
+    case kAnsiEscape:
+      return byte != '[';
+    default:
+      return !ansiIsParameterChar(byte) && !ansiIsKnownFinal(byte);
+  }
+}
+
+std::uint16_t recordCapacity(const AnimationBuffer& b) {
+  return static_cast<std::uint16_t>(std::min<std::size_t>(b.capacity, b.records.size()));
+}
+
+bool isCursorMove(std::uint8_t ch) { return ch == 'A' || ch == 'B' || ch == 'C' || ch == 'D' || ch == 'H'; }
+// Moves that only an animation makes (a plain picture goes right and to line starts).
+bool isAnimatorMove(std::uint8_t ch) { return ch == 'A' || ch == 'B' || ch == 'D' || ch == 'H'; }
+
+void stepBack(AnsiReader& r) {
+  if (r.entryIndex > r.firstEntry) --r.entryIndex;
+}
+
+void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8_t oldRow) {
+  AnimationBuffer& b = *r.recording;
+  const AnsiTerminal& t = r.terminal;
+  const std::uint16_t capacity = recordCapacity(b);
+  const std::uint64_t h = r.history;
+  // The editor's own files step back over a blank with ESC[D: it acts as a backspace.
+  const std::uint8_t ch = last3(h) == kCursorBack ? kBackspace : byte;
+
+  // A blank that is stepped back over is undone.
+  if (last2(h) == kBlankBack) stepBack(r);
+  // A control character is written as a blank, ESC[D, then the character: the blank's
+  // record gives way to the character's.
+  if (ch < 32 && ch != kEsc && fourBefore(h) == kBlankStepBack) stepBack(r);
+
+  const bool moved = t.column != oldColumn || t.row != oldRow;
+  bool cellWritten = false;
+  if (last3(h) != kCursorForward) {
+    cellWritten = (t.column == oldColumn + 1 && t.row == oldRow) ||
+                  (oldColumn == kColumns && t.column == 1 && t.row == oldRow + 1);
+  }
+
+  if (cellWritten) {
+    const std::uint16_t where = cellWhere(oldColumn, oldRow, r.page);
+    if (r.entryIndex == 0) {
+      r.entryIndex = 1;
+    } else {
+      // Redrawing the same cell, or drawing where the cursor was last recorded,
+      // replaces that record; anything else, a pause or marker included, is kept.
+      const AnimationRecord& last = b.record(r.entryIndex);
+      if (last.where != where && !isMovementRecord(last)) ++r.entryIndex;
+    }
+    if (r.entryIndex > capacity) {
+      r.entryIndex = capacity;
+    } else {
+      const int offset = cellOffset(oldColumn, oldRow);
+      const auto& screen = r.platform.display.memory;
+      b.record(r.entryIndex) = {where, makeCell(screen[offset], screen[offset + 1])};
+    }
+  } else if (!b.animationMode) {
+    // Positioning to the start of the next line is how a picture ends a line.
+    cellWritten = ch == 'H' && t.column == 1 && t.row == oldRow + 1;
+  } else if (isCursorMove(ch) && moved && r.entryIndex < capacity) {
+    ++r.entryIndex;
+    b.record(r.entryIndex) = {cellWhere(t.column, t.row, r.page), 0};
+  }
+
+  // Any other cursor move means the file is an animation; the move that tells is not
+  // itself recorded.
+  if (!b.animationMode && last3(h) != kCursorUp && isAnimatorMove(ch) && moved && capacity > 0) {
+    b.animationMode = !cellWritten;
+  }
+}
+
+// Keeps the bells of one load few, and gives the terminal its own allowance back after.
+struct BellLimit {
+  AnsiTerminal& terminal;
+  std::uint32_t saved;
+  explicit BellLimit(AnsiTerminal& t) : terminal(t), saved(t.bellAllowance) {
+    terminal.bellAllowance = std::min(saved, kAnsiBellsPerLoad);
+  }
+  ~BellLimit() { terminal.bellAllowance = saved; }
+  BellLimit(const BellLimit&) = delete;
+  BellLimit& operator=(const BellLimit&) = delete;
+};
+
+AnsiReader beginRead(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup) {
+  AnsiReader reader{p, terminal};
+  reader.page = setup.currentPage;
+  if (setup.forEditing && setup.animation != nullptr) {
+    AnimationBuffer& b = *setup.animation;
+    reader.recording = &b;
+    if (b.animationMode && b.used > 0 && setup.askAppend && setup.askAppend()) {
+      reader.entryIndex = std::min(b.limit, recordCapacity(b));
+    }
+    reader.firstEntry = reader.entryIndex;
+  }
+
+  const int fg = setup.currentForeground;
+  p.display.textAttribute =
+      static_cast<Attribute>((setup.effectiveClearBackground & 0x07) << 4 | (fg & 0x0F) | ((fg & 0x10) ? 0x80 : 0));
+  consoleClearWindow(p.display);
+  terminal.reset(setup.currentForeground, setup.currentBackground);
+  return reader;
+}
+
+// Kept local so that the load loops below can have it inlined.
+bool readByte(AnsiReader& r, std::uint8_t byte) {
+  if (byte == kEndOfText) return false;
+  // A clear-screen must not wipe the page being loaded: ESC[2J becomes ESC[2A.
+  if (byte == 'J' && last3(r.history) == kClearScreenSoFar) byte = 'A';
+  r.history = ((r.history << 8) | byte) & kHistoryMask;
+
+  AnsiTerminal& t = r.terminal;
+  if (t.row == kRows) {
+    if (byte == kLineFeed) return false;  // it would scroll
+    if (t.column == kColumns && drawsAsText(t, byte)) return false;
+  }
+  // Tabs would jump one cell on this terminal and mean nothing; they count only for
+  // the byte patterns above.
+  if (byte == kTab) return true;
+
+  const std::uint8_t oldColumn = t.column;
+  const std::uint8_t oldRow = t.row;
+  t.write(r.platform, byte);
+  if (r.recording != nullptr) record(r, byte, oldColumn, oldRow);
+  return true;
+}
+
+}  // namespace
+
+bool readAnsiByte(AnsiReader& reader, std::uint8_t byte) { return readByte(reader, byte); }
+
+AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup, const AnsiChunkReader& read) {
+  AnsiReader reader = beginRead(p, terminal, setup);
+  BellLimit bells(terminal);
+  AnsiReadResult result;
+  std::array<std::uint8_t, kReadBufferSize> buffer;
+  for (;;) {
+    const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());
+    if (count == 0) break;
+    for (std::size_t i = 0; i < count; ++i) {
+      ++result.bytesRead;
+      if (!readByte(reader, buffer[i])) {
+        result.entryIndex = reader.entryIndex;
+        return result;
+      }
+    }
+  }
+  result.entryIndex = reader.entryIndex;
+  return result;
+}
+
+AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup,
+                        std::span<const std::uint8_t> file) {
+  AnsiReader reader = beginRead(p, terminal, setup);
+  BellLimit bells(terminal);
+  AnsiReadResult result;
+  for (std::uint8_t byte : file) {
+    ++result.bytesRead;
+    if (!readByte(reader, byte)) break;
+  }
+  result.entryIndex = reader.entryIndex;
+  return result;
+}
+
+}  // namespace vx

@@ -1,0 +1,65 @@
+// Loads ANSI text (and every other file that is not a raw screen format) by playing it
+// through the AnsiTerminal onto the display, which is the view of the current page. A
+// load for editing also records what it draws, so that a file that moves the cursor
+// the way animations do comes in as an editable recording.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace vx {
+
+class Platform;
+struct AnimationBuffer;
+struct AnsiTerminal;
+
+// Bells that sound during one load; further bell bytes are silent, since every bell
+// holds the program for its tone.
+constexpr std::uint32_t kAnsiBellsPerLoad = 4;
+
+// What a load needs to know of the editor. The viewer leaves forEditing off.
+struct AnsiReadSetup {
+  bool forEditing = false;
+  int currentPage = 1;                // 1-8: the page the records name
+  int currentForeground = 7;          // 0-31, 16-31 blinking
+  int currentBackground = 0;          // 0-7
+  int effectiveClearBackground = 0;   // 0-7: the colour the display is cleared with
+  AnimationBuffer* animation = nullptr;  // the recording; none means nothing is recorded
+  // "Append this file onto animation sequence": asked when the file would add to an
+  // existing recording. Yes appends after the limit; no (or no question) starts afresh.
+  std::function<bool()> askAppend;
+};
+
+struct AnsiReadResult {
+  std::uint16_t entryIndex = 0;  // number of the last record this load wrote, 0 for none
+  std::size_t bytesRead = 0;     // bytes taken from the file, the one that ended reading included
+};
+
+// Fills buffer with up to size bytes of the file and returns how many; 0 ends reading,
+// whether at the end of the file or on a read error (what was drawn stays either way).
+using AnsiChunkReader = std::function<std::size_t(std::uint8_t* buffer, std::size_t size)>;
+
+// A whole load: the append question, the cleared display, then the file byte by byte
+// until its end, a Ctrl-Z or the bottom of the screen. The caller opened the file and
+// afterwards takes the records and copies the display into the page.
+AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup, const AnsiChunkReader& read);
+AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup,
+                        std::span<const std::uint8_t> file);
+
+// One load in progress, for a caller that paces the drawing itself (the viewer) or
+// prepares the screen its own way. recording is null when nothing is to be recorded.
+struct AnsiReader {
+  Platform& platform;
+  AnsiTerminal& terminal;
+  AnimationBuffer* recording = nullptr;
+  int page = 1;
+  std::uint64_t history = 0x2020202020;  // the last five bytes, newest in the low byte
+  std::uint16_t entryIndex = 0;
+  std::uint16_t firstEntry = 0;  // records below it belong to the recording appended to
+};
+
+// Reads one byte of the file; false when reading ends here (the byte was not drawn).
+bool readAnsiByte(AnsiReader& reader, std::uint8_t byte);
+
+}  // namespace vx

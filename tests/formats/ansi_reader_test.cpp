@@ -1,0 +1,348 @@
+#include "formats/ansi_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "animation/animation_record.h"
+#include "core/platform.h"
+#include "display/ansi_terminal.h"
+
+namespace vx {
+namespace {
+
+class DrawingPlatform : public Platform {
+ public:
+  int tones = 0;
+  std::uint64_t clockMs() override { return 0; }
+  TimeOfDay timeOfDay() override { return {}; }
+  void soundOn(int) override { ++tones; }
+  void soundOff() override {}
+  ShellResult runShell() override { return {}; }
+
+ protected:
+  void present() override {}
+  void pumpInput(int) override {}
+  void sleepFor(int) override {}
+};
+
+constexpr int kPage = 3;
+constexpr Attribute kGrey = 7;
+
+AnimationRecord cell(int column, int row, char character, Attribute attribute = kGrey) {
+  return {cellWhere(column, row, kPage), makeCell(static_cast<std::uint8_t>(character), attribute)};
+}
+AnimationRecord move(int column, int row) { return {cellWhere(column, row, kPage), 0}; }
+
+// One editor's worth of what a load touches.
+struct Load {
+  DrawingPlatform platform;
+  AnsiTerminal terminal;
+  AnimationBuffer animation;
+  AnsiReadSetup setup;
+  AnsiReadResult result;
+
+  explicit Load(std::uint16_t capacity = 500) : animation(makeAnimationBuffer(capacity)) {
+    setup.forEditing = true;
+    setup.currentPage = kPage;
+    setup.animation = &animation;
+  }
+  Load& read(const std::string& file) {
+    result = readAnsi(platform, terminal, setup,
+                      std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+    return *this;
+  }
+  std::vector<AnimationRecord> records() const {
+    return {animation.records.begin(), animation.records.begin() + result.entryIndex};
+  }
+  std::uint8_t charAt(int column, int row) const { return platform.display.memory[cellOffset(column, row)]; }
+  Attribute attributeAt(int column, int row) const { return platform.display.memory[cellOffset(column, row) + 1]; }
+  std::string rowText(int row, int width) const {
+    std::string text;
+    for (int column = 1; column <= width; ++column) text += static_cast<char>(charAt(column, row));
+    return text;
+  }
+};
+
+std::string esc(const std::string& rest) { return "\x1b" + rest; }
+
+struct RecordingCase {
+  const char* name;
+  std::string file;
+  std::vector<AnimationRecord> records;
+  bool animationMode;
+};
+
+TEST(AnsiReader, Recording) {
+  const RecordingCase cases[] = {
+      {"a picture records its cells in order", "AB\r\nC", {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(1, 2, 'C')}, false},
+      {"a backspaced cell keeps one record, holding the last character", "A\bB", {cell(1, 1, 'B')}, false},
+      {"a blank stepped back over is undone", "AB \b", {cell(1, 1, 'A'), cell(2, 1, 'B')}, false},
+      {"the blank before a control character gives way to it", "A " + esc("[D") + "\x01",
+       {cell(1, 1, 'A'), cell(2, 1, '\x01')}, false},
+      {"the blank before a control character that draws nothing is dropped", "A " + esc("[D") + "\r",
+       {cell(1, 1, 'A')}, false},
+      {"a skip to the right records nothing", "A" + esc("[C") + "B", {cell(1, 1, 'A'), cell(3, 1, 'B')}, false},
+      {"positioning at the next line start is a line end", "A" + esc("[2;1H") + "B",
+       {cell(1, 1, 'A'), cell(1, 2, 'B')}, false},
+      {"a plain cursor-up does not switch", "A" + esc("[2;1H") + "B" + esc("[A") + "C",
+       {cell(1, 1, 'A'), cell(1, 2, 'B'), cell(2, 1, 'C')}, false},
+      {"a colour change is recorded with the cell", esc("[1;31m") + "A", {cell(1, 1, 'A', 0x0C)}, false},
+      {"an absolute move switches Animator mode on, itself unrecorded", "A" + esc("[5;10H") + "B" + esc("[3A"),
+       {cell(1, 1, 'A'), cell(10, 5, 'B'), move(11, 2)}, true},
+      {"drawing where the cursor was recorded replaces the movement record",
+       "A" + esc("[5;10H") + "B" + esc("[3A") + "C", {cell(1, 1, 'A'), cell(10, 5, 'B'), cell(11, 2, 'C')}, true},
+      {"moves right are movement records in Animator mode", esc("[2B") + "A" + esc("[4C"),
+       {cell(1, 3, 'A'), move(6, 3)}, true},
+      {"the closing move of a 25-row picture switches", "AB" + esc("[255D"), {cell(1, 1, 'A'), cell(2, 1, 'B')}, true},
+      {"a move that goes nowhere does not switch", esc("[255D") + "A", {cell(1, 1, 'A')}, false},
+      {"an unknown sequence is drawn but not recorded", esc("[Z") + "A", {cell(4, 1, 'A')}, false},
+  };
+  for (const RecordingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load load;
+    load.read(c.file);
+    EXPECT_EQ(load.records(), c.records);
+    EXPECT_EQ(load.animation.animationMode, c.animationMode);
+    // The reader only writes records: what they become is the load command's call.
+    EXPECT_EQ(load.animation.used, 0);
+    EXPECT_EQ(load.animation.limit, 0);
+  }
+}
+
+TEST(AnsiReader, ClearScreenDoesNotWipeTheLoad) {
+  Load load;
+  load.read(esc("[2J") + "X");
+  EXPECT_EQ(load.charAt(1, 1), 'X');
+  EXPECT_EQ(load.terminal.row, 1);
+  EXPECT_FALSE(load.animation.animationMode);
+
+  Load later;
+  later.read("ABC\r\nDE" + esc("[2J") + "F");
+  EXPECT_EQ(later.rowText(1, 3), "ABF");  // up two rows from row 2 is held at the top
+  EXPECT_EQ(later.rowText(2, 2), "DE");
+  EXPECT_EQ(later.terminal.row, 1);
+}
+
+TEST(AnsiReader, TabsLoadAsIfAbsent) {
+  Load withTabs, without;
+  withTabs.read("\tA\tB\r\n\t" + esc("[1;31m") + "C");
+  without.read("AB\r\n" + esc("[1;31m") + "C");
+  EXPECT_EQ(withTabs.platform.display.memory, without.platform.display.memory);
+  EXPECT_EQ(withTabs.records(), without.records());
+}
+
+TEST(AnsiReader, ReadingEnds) {
+  std::string lines;
+  for (int i = 1; i <= 26; ++i) lines += "L" + std::to_string(i) + "\r\n";
+  Load tall;
+  tall.read(lines);
+  EXPECT_EQ(tall.rowText(1, 2), "L1");  // nothing scrolled
+  EXPECT_EQ(tall.rowText(25, 3), "L25");
+  EXPECT_EQ(tall.result.bytesRead, lines.find("L26"));  // up to the line feed of line 25
+
+  Load wide(kDefaultAnimationCapacity);
+  wide.read(std::string(2100, 'x'));
+  EXPECT_EQ(wide.result.bytesRead, 2000u);  // the 2000th character stops it, undrawn
+  EXPECT_EQ(wide.charAt(79, 25), 'x');
+  EXPECT_EQ(wide.charAt(80, 25), ' ');
+  EXPECT_EQ(wide.charAt(1, 1), 'x');
+  EXPECT_EQ(wide.result.entryIndex, 1999);
+
+  Load ctrlZ;
+  ctrlZ.read("AB\x1a" "CD");
+  EXPECT_EQ(ctrlZ.result.bytesRead, 3u);
+  EXPECT_EQ(ctrlZ.rowText(1, 4), "AB  ");
+}
+
+TEST(AnsiReader, BottomRightCellStopsOnlyWhatWouldDrawThere) {
+  const std::string corner = esc("[25;80H");
+  struct Case {
+    std::string tail;
+    bool stopsAtLastByte;
+    Attribute attribute;
+  } cases[] = {
+      {esc("[1;31mX"), true, 0x0C},  // the colour applies, the X is not drawn
+      {esc("[Z"), true, kGrey},      // would show as text
+      {esc("A"), true, kGrey},       // would show the ESC
+      {"\r", true, kGrey},
+      {esc("[10D") + "X", false, kGrey},  // moved away first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    Load load;
+    load.read(corner + c.tail + "more");
+    const std::size_t stop = corner.size() + c.tail.size();
+    EXPECT_EQ(load.result.bytesRead, c.stopsAtLastByte ? stop : stop + 4);
+    EXPECT_EQ(load.charAt(80, 25), ' ');
+    EXPECT_EQ(load.terminal.attribute, c.attribute);
+  }
+}
+
+TEST(AnsiReader, PreparesTheScreenWithTheEditorsColours) {
+  Load load;
+  load.setup.currentForeground = 14 + 16;  // blinking yellow
+  load.setup.currentBackground = 1;
+  load.setup.effectiveClearBackground = 4;
+  load.platform.display.memory.fill('#');
+  load.read("A");
+  EXPECT_EQ(load.charAt(1, 1), 'A');
+  EXPECT_EQ(load.attributeAt(1, 1), 0x9E);
+  EXPECT_EQ(load.charAt(2, 1), ' ');
+  EXPECT_EQ(load.attributeAt(2, 1), 0xCE);
+  EXPECT_EQ(load.attributeAt(80, 25), 0xCE);
+}
+
+TEST(AnsiReader, CapacityStopsRecordingButNotDrawing) {
+  Load small(3);
+  small.read("ABCDE" + esc("[5;5H") + "F");
+  EXPECT_EQ(small.rowText(1, 5), "ABCDE");
+  EXPECT_EQ(small.charAt(5, 5), 'F');
+  EXPECT_EQ(small.result.entryIndex, 3);
+  EXPECT_EQ(small.records(), (std::vector{cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C')}));
+  EXPECT_TRUE(small.animation.animationMode);
+
+  // Without memory for a recording nothing is recorded and the mode cannot start.
+  Load none(0);
+  none.read("AB" + esc("[5;10H") + "C");
+  EXPECT_EQ(none.result.entryIndex, 0);
+  EXPECT_FALSE(none.animation.animationMode);
+  EXPECT_EQ(none.charAt(10, 5), 'C');
+}
+
+TEST(AnsiReader, ViewingRecordsNothing) {
+  Load view;
+  view.setup.forEditing = false;
+  view.read("A" + esc("[5;10H") + "B");
+  EXPECT_EQ(view.result.entryIndex, 0);
+  EXPECT_FALSE(view.animation.animationMode);
+  EXPECT_EQ(view.animation.records[0], AnimationRecord{});
+  EXPECT_EQ(view.charAt(10, 5), 'B');
+}
+
+// An Animator recording of two cells and a key pause, the pause at the limit.
+void prepareRecording(Load& load, bool answer, int* asked) {
+  load.animation.animationMode = true;
+  load.animation.records[0] = cell(1, 1, 'x');
+  load.animation.records[1] = cell(2, 1, 'y');
+  load.animation.records[2] = {0x0108, 0};
+  load.animation.used = load.animation.limit = 3;
+  load.setup.askAppend = [answer, asked] {
+    ++*asked;
+    return answer;
+  };
+}
+
+TEST(AnsiReader, AppendsOntoARecordingOnlyWhenAskedTo) {
+  const AnimationRecord pause{0x0108, 0};
+  int asked = 0;
+  Load yes;
+  prepareRecording(yes, true, &asked);
+  yes.read("A" + esc("[2;1H"));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(yes.result.entryIndex, 5);
+  EXPECT_EQ(yes.records(), (std::vector{cell(1, 1, 'x'), cell(2, 1, 'y'), pause, cell(1, 1, 'A'), move(1, 2)}));
+
+  Load no;
+  prepareRecording(no, false, &asked);
+  no.read("A");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(no.records(), std::vector{cell(1, 1, 'A')});
+
+  // A file that starts by stepping back cannot undo the recording it is appended to.
+  Load stepBack;
+  prepareRecording(stepBack, true, &asked);
+  stepBack.read("\bA");
+  EXPECT_EQ(stepBack.records(), (std::vector{cell(1, 1, 'x'), cell(2, 1, 'y'), pause, cell(1, 1, 'A')}));
+
+  // Nothing to append to: no question.
+  Load fresh;
+  prepareRecording(fresh, true, &asked);
+  fresh.animation.used = fresh.animation.limit = 0;
+  fresh.read("A");
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(fresh.result.entryIndex, 1);
+}
+
+TEST(AnsiReader, ChunkedReadingMatchesWholeFile) {
+  const std::string file = "AB" + esc("[1;3") + "3mCD" + esc("[5;10H") + "E\r\nF" + esc("[2J") + "G";
+  Load whole;
+  whole.read(file);
+  for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4000}}) {
+    SCOPED_TRACE(chunk);
+    Load chunked;
+    std::size_t at = 0;
+    chunked.result = readAnsi(chunked.platform, chunked.terminal, chunked.setup, [&](std::uint8_t* buffer, std::size_t size) {
+      const std::size_t n = std::min({chunk, size, file.size() - at});
+      std::copy_n(file.data() + at, n, buffer);
+      at += n;
+      return n;
+    });
+    EXPECT_EQ(chunked.platform.display.memory, whole.platform.display.memory);
+    EXPECT_EQ(chunked.records(), whole.records());
+    EXPECT_EQ(chunked.result.bytesRead, whole.result.bytesRead);
+  }
+
+  // A read error part way keeps what was drawn.
+  Load failing;
+  int calls = 0;
+  failing.result = readAnsi(failing.platform, failing.terminal, failing.setup, [&](std::uint8_t* buffer, std::size_t) {
+    if (calls++ > 0) return std::size_t{0};
+    buffer[0] = 'Q';
+    return std::size_t{1};
+  });
+  EXPECT_EQ(failing.charAt(1, 1), 'Q');
+  EXPECT_EQ(failing.result.entryIndex, 1);
+}
+
+TEST(AnsiReader, ABellStormDoesNotHoldTheLoadUp) {
+  Load load;
+  load.terminal.bellAllowance = kAnsiUnlimitedBells;
+  load.read(std::string(1000, '\a') + "A");
+  EXPECT_EQ(load.platform.tones, static_cast<int>(kAnsiBellsPerLoad));
+  EXPECT_EQ(load.charAt(1, 1), 'A');
+  EXPECT_EQ(load.terminal.bellAllowance, kAnsiUnlimitedBells);  // given back
+}
+
+TEST(AnsiReader, EveryCorpusFileLoads) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(VX_CORPUS_DIR)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(entry.path().filename().string());
+    Load edit(kDefaultAnimationCapacity);
+    edit.read(bytes);
+    EXPECT_LE(edit.result.bytesRead, bytes.size());
+    EXPECT_GE(edit.terminal.column, 1);
+    EXPECT_LE(edit.terminal.column, kColumns);
+    EXPECT_GE(edit.terminal.row, 1);
+    EXPECT_LE(edit.terminal.row, kRows);
+    EXPECT_LE(edit.result.entryIndex, edit.animation.capacity);
+    for (const AnimationRecord& r : edit.records()) {
+      ASSERT_FALSE(isCommandRecord(r));
+      ASSERT_LE(whereColumn(r.where), kColumns);
+      ASSERT_LE(whereRow(r.where), kRows);
+      ASSERT_EQ(wherePage(r.where), kPage);
+      if (isMovementRecord(r)) {
+        ASSERT_TRUE(edit.animation.animationMode);
+      }
+    }
+    // Recording never changes what is drawn.
+    Load view;
+    view.setup.forEditing = false;
+    view.read(bytes);
+    EXPECT_EQ(view.platform.display.memory, edit.platform.display.memory);
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace vx
