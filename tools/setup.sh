@@ -10,6 +10,7 @@ packages=(
   libvterm-dev                        # a real terminal emulator the tests compare against
   tmux                                # end-to-end tests in a real terminal
   clang libclang-rt-14-dev            # fuzz targets (libFuzzer with sanitizers)
+  nasm fp-compiler libunicorn-dev     # proving the assembler, Pascal and DOS program outputs
 )
 
 missing=()
