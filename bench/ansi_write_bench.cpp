@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing_platform.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"
@@ -19,19 +20,7 @@
 namespace vx {
 namespace {
 
-class QuietPlatform : public Platform {
- public:
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override {}
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using QuietPlatform = DrawingPlatform;
 
 // The corpus pictures as the reader shows them.
 std::vector<Page> corpusPages() {

@@ -8,26 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/platform.h"
+#include "core/drawing_platform.h"
 
 namespace vx {
 namespace {
-
-// Just enough machine for drawing: no input, no time, tones counted.
-class DrawingPlatform : public Platform {
- public:
-  int tones = 0;
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override { ++tones; }
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
 
 constexpr Attribute kFillAttribute = 0x01;
 

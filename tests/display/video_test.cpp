@@ -1,3 +1,4 @@
+#include "core/drawing_platform.h"
 #include "display/video.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,7 @@
 namespace vx {
 namespace {
 
-// Only display memory matters here; the rest of the machine does nothing.
-class StubPlatform : public Platform {
- public:
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override {}
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using StubPlatform = DrawingPlatform;
 
 Page numberedPage() {
   Page page{};

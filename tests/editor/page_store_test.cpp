@@ -1,3 +1,4 @@
+#include "core/drawing_platform.h"
 #include "editor/page_store.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,7 @@
 namespace vx {
 namespace {
 
-// Only display memory matters here; the rest of the machine does nothing.
-class StubPlatform : public Platform {
- public:
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override {}
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using StubPlatform = DrawingPlatform;
 
 constexpr std::uint16_t kSentinel = makeCell('#', 0x4F);
 

@@ -10,26 +10,11 @@
 #include <vector>
 
 #include "animation/animation_record.h"
-#include "core/platform.h"
+#include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
 
 namespace vx {
 namespace {
-
-class DrawingPlatform : public Platform {
- public:
-  int tones = 0;
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override { ++tones; }
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
 
 constexpr int kPage = 3;
 constexpr Attribute kGrey = 7;

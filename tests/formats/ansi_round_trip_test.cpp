@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/drawing_platform.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"
@@ -22,19 +23,7 @@
 namespace vx {
 namespace {
 
-class QuietPlatform : public Platform {
- public:
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override {}
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using QuietPlatform = DrawingPlatform;
 
 struct NamedPage {
   std::string name;

@@ -1,3 +1,4 @@
+#include "core/drawing_platform.h"
 #include "formats/ansi_writer.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,7 @@
 namespace vx {
 namespace {
 
-// A display to save from, and a speaker whose beeps are counted.
-class ScreenPlatform : public Platform {
- public:
-  int tones = 0;
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override { ++tones; }
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using ScreenPlatform = DrawingPlatform;
 
 constexpr Attribute kGrey = 0x07;
 constexpr Attribute kGreyOnBlue = 0x17;
