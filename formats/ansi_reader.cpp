@@ -52,6 +52,8 @@ bool drawsAsText(const AnsiTerminal& t, std::uint8_t byte) {
   }
 }
 
+// The array is the last word: a buffer whose counters claim more records than it holds
+// is still never written past its end.
 std::uint16_t recordCapacity(const AnimationBuffer& b) {
   return static_cast<std::uint16_t>(std::min<std::size_t>(b.capacity, b.records.size()));
 }

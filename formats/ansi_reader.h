@@ -56,7 +56,9 @@ struct AnsiReader {
   int page = 1;
   std::uint64_t history = 0x2020202020;  // the last five bytes, newest in the low byte
   std::uint16_t entryIndex = 0;
-  std::uint16_t firstEntry = 0;  // records below it belong to the recording appended to
+  // Where this load's records start: the records up to it belong to the recording the
+  // file is appended to, and stepping back never reaches into them.
+  std::uint16_t firstEntry = 0;
 };
 
 // Reads one byte of the file; false when reading ends here (the byte was not drawn).
