@@ -1,0 +1,389 @@
+#include "formats/native_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/dos_files.h"
+
+namespace vx {
+namespace {
+
+constexpr std::string_view kNotASaveFile = "File specified is not a Vexilon save file.";
+constexpr std::string_view kNoAnimationMemory = "Not enough memory for Animation mode to operate.";
+constexpr std::string_view kLayersNote = "layers in file loaded.";
+constexpr std::string_view kAnimationNote = "animation could be loaded.";
+constexpr std::uint8_t kNoTabStop = 196;
+
+int pagesHeld(const PageStore& store) {
+  return std::clamp(std::min(store.pageCount, static_cast<int>(store.pages.size())), 0, kMaxPages);
+}
+
+// The records the array really has room for, whatever the capacity field claims.
+std::uint16_t roomFor(const AnimationBuffer& animation) {
+  return static_cast<std::uint16_t>(std::min<std::size_t>(animation.capacity, animation.records.size()));
+}
+
+std::uint16_t word(int value) { return static_cast<std::uint16_t>(value); }
+
+// ---- Writing ----
+
+std::string slotTable(const std::array<std::string, kAnimationSlots>& slots, int length) {
+  std::string bytes(static_cast<std::size_t>(kAnimationSlots * (length + 1)), '\0');
+  auto* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+  for (int slot = 0; slot < kAnimationSlots; ++slot)
+    putFieldString(std::span<std::uint8_t>(out + slot * (length + 1), static_cast<std::size_t>(length + 1)),
+                   slots[static_cast<std::size_t>(slot)]);
+  return bytes;
+}
+
+void appendRecords(std::string& out, std::span<const AnimationRecord> records) {
+  for (const AnimationRecord& r : records) {
+    const char bytes[4] = {static_cast<char>(r.where & 0xFF), static_cast<char>(r.where >> 8),
+                           static_cast<char>(r.what & 0xFF), static_cast<char>(r.what >> 8)};
+    out.append(bytes, 4);
+  }
+}
+
+std::string_view pageBytes(const Page& page) {
+  return std::string_view(reinterpret_cast<const char*>(page.data()), page.size());
+}
+
+// ---- Reading ----
+
+std::array<std::string, kAnimationSlots> decodeSlots(std::span<const std::uint8_t> bytes, int length) {
+  std::array<std::string, kAnimationSlots> slots;
+  const auto fieldSize = static_cast<std::size_t>(length + 1);
+  for (std::size_t slot = 0; slot < slots.size(); ++slot) slots[slot] = fieldString(bytes.subspan(slot * fieldSize, fieldSize));
+  return slots;
+}
+
+// Every later operation indexes the ruler by column, so it always has 80 positions;
+// positions the file does not give carry no tab stop.
+std::string rulerFrom(const std::string& stored) {
+  std::string ruler = stored.substr(0, kColumns);
+  ruler.resize(kColumns, static_cast<char>(kNoTabStop));
+  return ruler;
+}
+
+// A record the program can play: a command, or a cell of a page it has. A cell record
+// can name rows 26-32 and columns 81-128, which lie outside every page; playing one
+// would write past the page, so it is dropped like a record of a missing page.
+bool keptOnLoad(const AnimationRecord& r, int pageCount) {
+  if (isCommandRecord(r)) return true;
+  return wherePage(r.where) <= pageCount && whereRow(r.where) <= kRows && whereColumn(r.where) <= kColumns;
+}
+
+// The header's settings, each brought into the range the editor works in: a damaged
+// file must not put the cursor, the page or a colour where no code expects them.
+void applyHeader(const SaveFileHeader& header, SaveFileState& state) {
+  const int pageCount = pagesHeld(state.pages);
+  state.fullScreenEditing = header.fullScreenEditing != 0;
+  state.area.editRows = state.fullScreenEditing ? kFullScreenEditRows : kNormalEditRows;
+  state.area.cursorColumn = std::clamp<int>(header.cursorColumn, 1, kColumns);
+  state.area.cursorRow = std::clamp<int>(header.cursorRow, 1, state.area.editRows);
+  state.pages.currentPage = header.currentPage >= 1 && header.currentPage <= pageCount ? header.currentPage : 1;
+
+  SaveRegion& block = state.markedBlock;
+  block.left = std::clamp<int>(std::min(header.regionLeft, header.regionRight), 1, kColumns);
+  block.right = std::clamp<int>(std::max(header.regionLeft, header.regionRight), 1, kColumns);
+  block.top = std::clamp<int>(std::min(header.regionTop, header.regionBottom), 1, kRows);
+  block.bottom = std::clamp<int>(std::max(header.regionTop, header.regionBottom), 1, kRows);
+
+  // The buffer never claims more records than it holds, even before the records are read.
+  AnimationBuffer& animation = state.animation;
+  animation.used = std::min(header.used, roomFor(animation));
+  animation.limit = std::min(header.limit, animation.used);
+
+  state.ruler = rulerFrom(header.ruler);
+  state.colours.currentForeground = std::min<int>(header.currentForeground, 31);
+  state.colours.currentBackground = std::min<int>(header.currentBackground, 7);
+  state.colours.clearBackground = std::min<int>(header.clearBackground, 7);
+  state.colours.effectiveClearBackground = std::min<int>(header.effectiveClearBackground, 7);
+  state.pages.layersShown = header.layersShown != 0;
+  animation.animationMode = header.animationMode != 0;
+  state.insertMode = header.insertMode != 0;
+  state.storeMovements = header.storeMovements != 0;
+  state.drawMode = header.drawMode != 0;
+  state.pages.pageSaved.fill(true);
+}
+
+struct Reader {
+  const SaveFileSource& source;
+  const SaveFileLoadRequest& request;
+  SaveFileState& state;
+  SaveFileLoad load;
+
+  // Fills the buffer, or stops the load as every failed read does.
+  bool read(void* buffer, std::size_t count) {
+    const int code = source(static_cast<std::uint8_t*>(buffer), count);
+    if (code == dos::Ok) return true;
+    load.status = SaveFileLoadStatus::ReadError;
+    load.readError = code;
+    load.message = std::string();
+    load.beep = true;
+    state.animation.animationMode = false;
+    state.pages.behindImageFor = kBehindImageStale;
+    return false;
+  }
+
+  void loaded() {
+    state.pages.behindImageFor = kBehindImageStale;
+    state.animation.replayPending = false;
+    load.status = SaveFileLoadStatus::Loaded;
+    load.message = loadedMessage(request.fileName, state.animation.animationMode, load);
+  }
+
+  void readPages(const SaveFileHeader& header) {
+    const int pageCount = pagesHeld(state.pages);
+    // A page flagged empty was all blanks on black when it was saved: it must come
+    // back that way, transparent, whatever clear colour the pen holds, or one empty
+    // layer would hide every page behind it.
+    Colours blankOnBlack = state.colours;
+    blankOnBlack.effectiveClearBackground = 0;
+    clearAllPages(state.pages, blankOnBlack);
+    load.layersNotAllLoaded = header.pageCount > pageCount;
+    const int stored = std::min<int>(header.pageCount, pageCount);
+    Page page;
+    for (int k = 1; k <= stored; ++k) {
+      if (header.pageEmpty[static_cast<std::size_t>(k - 1)] != 0) continue;
+      if (!read(page.data(), page.size())) return;
+      pageImage(state.pages, k) = page;
+      if (static_cast<int>(state.pages.restoreCopies.size()) >= k) restoreCopy(state.pages, k) = page;
+    }
+    loaded();
+  }
+
+  void readAnimation(const SaveFileHeader& header) {
+    AnimationBuffer& animation = state.animation;
+    const std::uint16_t capacity = roomFor(animation);
+    if (capacity == 0) {
+      animation.used = animation.limit = 0;
+      clearAllPages(state.pages, state.colours);
+      state.pages.behindImageFor = kBehindImageStale;
+      animation.animationMode = false;
+      load.status = SaveFileLoadStatus::NoAnimationMemory;
+      load.message = std::string(kNoAnimationMemory);
+      load.beep = true;
+      return;
+    }
+
+    std::array<std::uint8_t, kMarkerCommentsBytes> comments;
+    if (!read(comments.data(), comments.size())) return;
+    state.markerComments = decodeSlots(comments, kMarkerCommentLength);
+    std::array<std::uint8_t, kIncludeNamesBytes> names;
+    if (!read(names.data(), names.size())) return;
+    state.includeNames = decodeSlots(names, kIncludeNameLength);
+
+    if (header.used > capacity) {
+      animation.used = animation.limit = capacity;
+      load.recordsCut = true;
+    }
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(animation.used) * 4);
+    if (!read(bytes.data(), bytes.size())) return;
+    const int pageCount = pagesHeld(state.pages);
+    std::uint16_t kept = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += 4) {
+      const AnimationRecord r{static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)),
+                              static_cast<std::uint16_t>(bytes[at + 2] | (bytes[at + 3] << 8))};
+      if (keptOnLoad(r, pageCount)) animation.records[kept++] = r;
+    }
+    if (kept != animation.used) {
+      animation.used = animation.limit = kept;
+      load.recordsDropped = true;
+    }
+
+    // Open the gap: the records after the limit go to the very end of the array,
+    // where recording at the limit expects the tail.
+    const auto front = animation.records.begin();
+    std::copy_backward(front + animation.limit, front + animation.used, front + capacity);
+
+    // The replay starts from blank pages.
+    clearAllPages(state.pages, state.colours);
+    loaded();
+  }
+
+  void run() {
+    SaveFileHeaderBytes bytes;
+    if (!read(bytes.data(), bytes.size())) return;
+    if (!hasSaveFileSignature(bytes)) {
+      load.status = SaveFileLoadStatus::NotASaveFile;
+      load.message = std::string(kNotASaveFile);
+      return;
+    }
+    const SaveFileHeader header = decodeSaveFileHeader(bytes);
+    load.fileVersion = header.version;
+    if (isNewerVersion(header.version)) {
+      load.status = SaveFileLoadStatus::TooNew;
+      load.message = tooNewMessage(header.version);
+      return;
+    }
+    applyHeader(header, state);
+    if (state.animation.animationMode) {
+      readAnimation(header);
+    } else {
+      readPages(header);
+    }
+  }
+};
+
+// The steps before the file is touched: a refusal, or the question in Animator mode.
+std::optional<SaveFileLoad> refusedBeforeReading(const SaveFileLoadRequest& request, const SaveFileState& state) {
+  SaveFileLoad load;
+  if (!request.forEditing) {
+    load.status = SaveFileLoadStatus::NotForEditing;
+    load.message = notForEditingMessage(request.title);
+    return load;
+  }
+  if (state.animation.animationMode && request.askAnimationLost && !request.askAnimationLost()) {
+    load.status = SaveFileLoadStatus::Declined;
+    return load;
+  }
+  return std::nullopt;
+}
+
+std::string_view withoutDirectory(std::string_view name) {
+  const std::size_t cut = name.find_last_of("\\/:");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+}  // namespace
+
+int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
+  const int pageCount = pagesHeld(state.pages);
+  const AnimationBuffer& animation = state.animation;
+  const bool animator = animation.animationMode;
+  const std::uint16_t capacity = roomFor(animation);
+  const std::uint16_t limit = std::min(animation.limit, capacity);
+  const std::uint16_t used = std::clamp(animation.used, limit, capacity);
+
+  SaveFileHeader header;
+  header.version = std::string(kSaveFileFormatVersion);
+  header.cursorColumn = word(state.area.cursorColumn);
+  header.cursorRow = word(state.area.cursorRow);
+  header.currentPage = word(state.pages.currentPage);
+  header.pageCount = word(pageCount);
+  header.regionLeft = 1;
+  header.regionTop = 1;
+  header.regionRight = kColumns;
+  header.regionBottom = word(state.area.editRows);
+  header.layersShown = state.pages.layersShown ? 1 : 0;
+  header.animationMode = animator ? 1 : 0;
+  header.storeMovements = state.storeMovements ? 1 : 0;
+  header.drawMode = state.drawMode ? 1 : 0;
+  header.insertMode = state.insertMode ? 1 : 0;
+  header.fullScreenEditing = state.fullScreenEditing ? 1 : 0;
+  header.editableBytes = word(editableBytes(state.area));
+  header.used = used;
+  header.limit = limit;
+  if (!animator)
+    for (int k = 1; k <= pageCount; ++k)
+      header.pageEmpty[static_cast<std::size_t>(k - 1)] = isPageEmpty(pageImage(state.pages, k)) ? 1 : 0;
+  header.ruler = state.ruler;
+  header.currentForeground = word(state.colours.currentForeground);
+  header.currentBackground = word(state.colours.currentBackground);
+  header.clearBackground = word(state.colours.clearBackground);
+  header.effectiveClearBackground = word(state.colours.effectiveClearBackground);
+
+  const SaveFileHeaderBytes headerBytes = encodeSaveFileHeader(header);
+  if (int code = sink(std::string_view(reinterpret_cast<const char*>(headerBytes.data()), headerBytes.size())))
+    return code;
+
+  if (!animator) {
+    for (int k = 1; k <= pageCount; ++k) {
+      if (header.pageEmpty[static_cast<std::size_t>(k - 1)] != 0) continue;
+      if (int code = sink(pageBytes(pageImage(state.pages, k)))) return code;
+    }
+    return dos::Ok;
+  }
+
+  if (int code = sink(slotTable(state.markerComments, kMarkerCommentLength))) return code;
+  if (int code = sink(slotTable(state.includeNames, kIncludeNameLength))) return code;
+  // Recording order without the gap: the records before the limit, then the tail that
+  // waits at the end of the array.
+  std::string records;
+  records.reserve(static_cast<std::size_t>(used) * 4);
+  const std::span<const AnimationRecord> all(animation.records.data(), capacity);
+  appendRecords(records, all.first(limit));
+  appendRecords(records, all.last(static_cast<std::size_t>(used - limit)));
+  return sink(records);
+}
+
+SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileState& state) {
+  SaveFileSave save;
+  const int handle = files.createForSave(dosName);
+  if (handle < 0) {
+    save.saveErrorCode = files.result();
+  } else if (int code = writeSaveFile(dosFileSink(files, handle), state)) {
+    files.discard(handle);
+    save.saveErrorCode = code;
+  } else if (!files.commit(handle)) {
+    save.saveErrorCode = files.result();
+  }
+  // A failure that left no code of its own still must not read as saved.
+  if (handle < 0 && save.saveErrorCode == dos::Ok) save.saveErrorCode = dos::AccessDenied;
+  save.beep = save.saveErrorCode != dos::Ok;
+  if (!save.beep) state.pages.pageSaved.fill(true);
+  return save;
+}
+
+SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes) {
+  return [bytes, at = std::size_t{0}](std::uint8_t* buffer, std::size_t count) mutable {
+    const std::size_t n = std::min(count, bytes.size() - at);
+    std::memcpy(buffer, bytes.data() + at, n);
+    at += n;
+    return n == count ? dos::Ok : dos::DiskReadError;
+  };
+}
+
+SaveFileSource saveFileSourceOf(DosFiles& files, int handle) {
+  return [&files, handle](std::uint8_t* buffer, std::size_t count) {
+    const std::size_t n = files.read(handle, buffer, count);
+    if (files.result() != dos::Ok) return files.result();
+    return n == count ? dos::Ok : dos::DiskReadError;
+  };
+}
+
+SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state) {
+  if (auto refused = refusedBeforeReading(request, state)) return *refused;
+  Reader reader{source, request, state, {}};
+  reader.run();
+  return reader.load;
+}
+
+SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveFileLoadRequest& request,
+                          SaveFileState& state) {
+  if (auto refused = refusedBeforeReading(request, state)) return *refused;
+  SaveFileLoadRequest named = request;
+  if (named.fileName.empty()) named.fileName = dosName;
+  const int handle = files.open(dosName, OpenMode::Read);
+  // A file that cannot be opened fails like its first read.
+  const int openError = files.result() != dos::Ok ? files.result() : dos::FileNotFound;
+  const SaveFileSource source = handle >= 0 ? saveFileSourceOf(files, handle)
+                                            : SaveFileSource([openError](std::uint8_t*, std::size_t) { return openError; });
+  Reader reader{source, named, state, {}};
+  reader.run();
+  if (handle >= 0) files.close(handle);
+  return reader.load;
+}
+
+std::string notForEditingMessage(std::string_view title) {
+  return "Cannot " + std::string(title) + " a Vexilon file.";
+}
+
+std::string tooNewMessage(std::string_view fileVersion) {
+  return "Only loadable on Vexilon v" + std::string(fileVersion) + " or higher.";
+}
+
+std::string loadedMessage(std::string_view fileName, bool animator, const SaveFileLoad& load) {
+  std::string text = std::string(withoutDirectory(fileName)) + " Loaded";
+  if (animator) text += " (animator)";
+  std::string_view note;
+  if (load.layersNotAllLoaded) note = kLayersNote;
+  if (load.recordsCut || load.recordsDropped) note = kAnimationNote;
+  if (!note.empty()) text += ".  Note: Not all " + std::string(note);
+  return text;
+}
+
+}  // namespace vx
