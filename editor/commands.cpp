@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "editor/exit_shell.h"
 #include "editor/layers.h"
+#include "editor/load_save.h"
 #include "editor/status_line.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
@@ -80,6 +81,14 @@ void macroPlay(Editor& e, std::uint8_t s) {
   startPlaying(e.keys, n);
 }
 
+void saveScreen(Editor& e, std::uint8_t) { saveCommand(e, 1, 1, kColumns, e.area.editRows, false); }
+
+void loadScreen(Editor& e, std::uint8_t) {
+  e.keys.helpContext = 13;
+  loadCommand(e, "Load Screen", true);
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+}
+
 void refuse(Editor& e, std::uint8_t) { beep(e.platform); }
 
 void blockCommand(Editor& e, std::uint8_t) { markBlock(e, false); }
@@ -108,6 +117,8 @@ constexpr Command kCommands[] = {
     {44, 44, notAvailableInNormalMode},         // Alt-Z
     {19, 19, restoreLine},                      // Alt-R
     {45, 45, exitOrShellCommand},               // Alt-X
+    {31, 31, saveScreen},                       // Alt-S
+    {38, 38, loadScreen},                       // Alt-L
     {scan::AltEquals, scan::AltEquals, macroLearning},
     {scan::Alt1, scan::Alt1 + 9, macroPlay},    // Alt-1 .. Alt-0
     {scan::AltF1, scan::AltF1 + 9, chooseSet},  // Alt-F1 .. Alt-F10

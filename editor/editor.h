@@ -9,6 +9,7 @@
 #include "display/console.h"
 #include "display/video.h"
 #include "editor/line_draw.h"
+#include "editor/load_save.h"
 #include "editor/page_store.h"
 #include "editor/settings.h"
 #include "help/key_reader.h"
@@ -72,6 +73,7 @@ struct Editor {
   AnimationBuffer animation;
   ColourMap colourMap = identityColourMap();
   Page workImage{};
+  LoadSaveState loadSave;       // what the save and load commands remember
   std::string farewell;  // what the user should still read once the screen is gone
 };
 

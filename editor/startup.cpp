@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/exit_shell.h"
 #include "editor/layers.h"
+#include "editor/load_save.h"
 #include "editor/memory_budget.h"
 #include "editor/status_line.h"
 #include "editor/title_screen.h"
@@ -128,6 +129,7 @@ bool startEditor(Editor& e) {
 int runEditor(Editor& e) {
   try {
     if (!startEditor(e)) return 0;
+    if (!e.platform.arguments.empty()) loadCommandLineFile(e, e.platform.arguments.front());
   } catch (const std::exception&) {
     // Nothing to go back to yet: the message is all the user gets.
     consoleSetWindow(e.platform.display, 1, 1, kColumns, kRows);

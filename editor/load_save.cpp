@@ -1,0 +1,558 @@
+#include "editor/load_save.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "core/bios.h"
+#include "display/console.h"
+#include "display/dos_errors.h"
+#include "editor/editor.h"
+#include "editor/layers.h"
+#include "formats/ansi_reader.h"
+#include "formats/ansi_writer.h"
+#include "formats/com_program.h"
+#include "formats/native_file.h"
+#include "formats/source_code.h"
+#include "formats/raw_screen.h"
+#include "ui/message_line.h"
+#include "ui/prompts.h"
+
+namespace vx {
+namespace {
+
+constexpr int kSaveHelpContext = 18;
+constexpr int kCommandLineHelpContext = 13;
+constexpr int kFormatPauseMs = 200;
+constexpr int kPreparationPauseMs = 100;
+constexpr int kSaveModePauseMs = 150;
+constexpr int kShortestLineLimit = 32;
+constexpr std::size_t kMessageWidth = 80;
+
+constexpr char kEnterKey = '\r', kEscKey = '\x1b';
+
+struct SaveFormat {
+  char key;
+  std::string_view name;
+};
+
+// The formats in the order the question offers them.
+constexpr SaveFormat kSaveFormats[] = {
+    {'A', "Ansi"}, {'I', "Ascii"}, {'M', "Asm"},    {'O', "COM"},     {'P', "Pascal"},
+    {'C', "C"},    {'B', "Binary"}, {'S', "BSave"}, {'V', "Vexilon"},
+};
+
+std::string_view formatName(char key) {
+  for (const SaveFormat& f : kSaveFormats)
+    if (f.key == key) return f.name;
+  return {};
+}
+
+constexpr std::string_view kPagePromptStart = "Save in ~A~nsi, Asci~I~, As~M~, C~O~m, ~P~ascal, ~C~, ~B~inary";
+
+struct FormatQuestion {
+  std::string prompt;
+  std::string keys;
+};
+
+FormatQuestion formatQuestion(bool animationMode, bool isBlock) {
+  const std::string answers = std::string(1, kEnterKey) + kEscKey;
+  if (animationMode) return {"Save Animation into ~A~nsi or ~V~exilon file format? ", "AV" + answers};
+  if (isBlock) return {"Block " + std::string(kPagePromptStart) + " or B~S~ave? ", "AIMOPCBS" + answers};
+  return {std::string(kPagePromptStart) + ", B~S~ave or ~V~exilon? ", "AIMOPCBSV" + answers};
+}
+
+// A one-letter answer and the word shown after the question for it.
+struct Answer {
+  char key;
+  std::string_view word;
+};
+
+constexpr Answer kVideoPreparations[] = {{'C', "Clear"}, {'H', "Home"}, {'N', "None"}};
+constexpr Answer kSaveModes[] = {{'C', "Crunched"}, {'A', "Ascii Only"}, {'N', "Normal"}};
+
+// Asks for one of the answers; Enter takes the built-in default. Zero for Esc.
+template <std::size_t N>
+char askLetter(Editor& e, std::string_view prompt, const Answer (&answers)[N], char defaultKey, int pauseMs) {
+  std::string keys;
+  for (const Answer& a : answers) keys += a.key;
+  keys += kEnterKey;
+  keys += kEscKey;
+  std::uint8_t key = askChoice(e.ui, prompt, keys);
+  if (key == kEsc) return 0;
+  if (key == kEnter) key = static_cast<std::uint8_t>(defaultKey);
+  for (const Answer& a : answers) {
+    if (a.key == static_cast<char>(key)) {
+      writeMarked(e.ui, a.word);
+      e.platform.delay(pauseMs);
+    }
+  }
+  return static_cast<char>(key);
+}
+
+// A number question: the prompt on the message line (or in the dialog's box), the
+// number typed after it. Nothing for Esc.
+std::optional<int> askNumberAfter(Editor& e, const std::string& prompt, bool allowNone, int minimum, int maximum,
+                                  int defaultValue) {
+  showMessage(e.ui, prompt, true, 24);
+  const int answer = askNumber(e.ui, allowNone, minimum, maximum, defaultValue);
+  if (answer == kNumberEscape) return std::nullopt;
+  return answer;
+}
+
+int rememberedLineLength(const Editor& e) {
+  return e.loadSave.maxLineLength.value_or(e.settings.saveDefaults[4]);
+}
+int rememberedSpeed(const Editor& e) { return e.loadSave.displaySpeed.value_or(e.settings.saveDefaults[5]); }
+
+// The ANSI questions. The line length and speed are kept for the next save as soon as
+// they are answered, even if a later question is abandoned.
+std::optional<AnsiWriterSettings> askAnsiQuestions(Editor& e) {
+  AnsiWriterSettings s;
+  const char preparation = askLetter(e, "Video Preparation? (~C~lear Screen, ~H~ome Cursor, or ~N~one) ",
+                                     kVideoPreparations, static_cast<char>(e.settings.saveDefaults[1]),
+                                     kPreparationPauseMs);
+  if (preparation == 0) return std::nullopt;
+  s.videoPreparation = preparation == 'H'   ? VideoPreparation::Home
+                       : preparation == 'N' ? VideoPreparation::None
+                                            : VideoPreparation::Clear;
+
+  const int length = rememberedLineLength(e);
+  const std::string lengthText = length > kLongestLineLimit ? "None" : numberText(length);
+  const std::optional<int> newLength =
+      askNumberAfter(e, "Maximum Output Line Length? (32-255 or ~N~one, defaults " + lengthText + ") ", true,
+                     kShortestLineLimit, kLongestLineLimit, length);
+  if (!newLength) return std::nullopt;
+  e.loadSave.maxLineLength = *newLength;
+  s.maxLineLength = *newLength;
+
+  const std::optional<int> speed =
+      askNumberAfter(e, "Ansi Display Speed (0-50 [fastest-slowest], defaults " + numberText(rememberedSpeed(e)) + ") ",
+                     false, 0, kMaxDisplaySpeed, rememberedSpeed(e));
+  if (!speed) return std::nullopt;
+  e.loadSave.displaySpeed = *speed;
+  s.displaySpeed = *speed;
+  return s;
+}
+
+// The name without drive and directory, as messages show it.
+std::string nameWithoutDirectory(std::string_view fullName) {
+  const std::size_t cut = fullName.find_last_of("\\:");
+  return std::string(cut == std::string_view::npos ? fullName : fullName.substr(cut + 1));
+}
+
+struct ChosenFile {
+  std::string fullName;
+  bool existed = false;  // a save replaces it only when the user agrees
+};
+
+std::optional<ChosenFile> chooseFile(Editor& e, std::string_view title, char formatLetter, SelectorMode mode) {
+  FileSelectorState& selector = e.loadSave.selector;
+  selector.keepDirectory = e.settings.keepDirectory;
+  if (!runFileSelector(e.ui, selector, title, formatLetter, mode)) return std::nullopt;
+  return ChosenFile{selector.answer.name, selector.answer.existed};
+}
+
+// The editor's state as the Vexilon file sees it, and back.
+SaveFileState saveFileState(const Editor& e) {
+  SaveFileState s;
+  s.pages = e.pages;
+  s.colours = e.colours;
+  s.area = e.area;
+  s.fullScreenEditing = e.status.fullScreenEditing;
+  s.drawMode = e.draw.drawMode;
+  s.insertMode = e.loop.insertMode;
+  s.ruler = e.loop.ruler;
+  const MarkedBlock& b = e.loop.markedBlock;
+  s.markedBlock = SaveRegion{b.left, b.top, b.right, b.bottom};
+  s.animation = e.animation;
+  s.storeMovements = e.loadSave.storeMovements;
+  s.markerComments = e.loadSave.markerComments;
+  s.includeNames = e.loadSave.includeNames;
+  return s;
+}
+
+void applySaveFileState(Editor& e, SaveFileState&& s) {
+  e.pages = std::move(s.pages);
+  e.colours = s.colours;
+  e.area = s.area;
+  e.status.fullScreenEditing = s.fullScreenEditing;
+  e.ui.fullScreenEditing = s.fullScreenEditing;
+  e.draw.drawMode = s.drawMode;
+  e.loop.insertMode = s.insertMode;
+  e.loop.ruler = std::move(s.ruler);
+  e.loop.markedBlock = MarkedBlock{s.markedBlock.left, s.markedBlock.top, s.markedBlock.right, s.markedBlock.bottom};
+  e.animation = std::move(s.animation);
+  e.loadSave.storeMovements = s.storeMovements;
+  e.loadSave.markerComments = std::move(s.markerComments);
+  e.loadSave.includeNames = std::move(s.includeNames);
+  e.ui.statusDirty = true;
+}
+
+SourceLanguage sourceLanguage(char format) {
+  return format == 'P' ? SourceLanguage::Pascal : format == 'C' ? SourceLanguage::C : SourceLanguage::Asm;
+}
+
+SourceMode sourceMode(char saveMode) {
+  return saveMode == 'C' ? SourceMode::Crunched : saveMode == 'A' ? SourceMode::AsciiOnly : SourceMode::Normal;
+}
+
+// What the save of one format did.
+struct WriteOutcome {
+  int errorCode = 0;
+  std::int32_t linesWritten = 0;
+  int blockWidth = 0;
+  bool written = false;  // a writer ran (false: the format is not in the editor yet)
+};
+
+WriteOutcome writeFormat(Editor& e, char format, char saveMode, const SaveRegion& region, bool isBlock,
+                         const AnsiWriterSettings& ansi, const ByteSink& sink) {
+  WriteOutcome out;
+  Platform& p = e.platform;
+  const bool filler = needsFillerRows(isBlock, e.area.editRows);
+  switch (format) {
+    case 'A':
+    case 'I': {
+      if (e.animation.animationMode) return out;  // the recording's writer is not in the editor yet
+      AnsiWriterSettings settings = ansi;
+      const AnsiWriteResult r = writeRegion(p, sink, settings, region, format == 'A');
+      out.errorCode = r.saveErrorCode;
+      out.linesWritten = r.linesWritten;
+      break;
+    }
+    case 'B':
+    case 'S': {
+      const RawWriteResult r = writeRawCells(p, sink, region, format == 'B' ? RawFormat::Binary : RawFormat::BSave, filler);
+      out.errorCode = r.saveErrorCode;
+      out.blockWidth = r.blockWidth;
+      break;
+    }
+    case 'O':
+      out.errorCode = writeComFile(p, sink, region, e.ui.video.snowCheck, filler).saveErrorCode;
+      break;
+    case 'M':
+    case 'P':
+    case 'C':
+      out.errorCode = writeSource(p, sink, region, sourceLanguage(format), sourceMode(saveMode), filler).saveErrorCode;
+      break;
+    case 'V':
+      out.errorCode = writeSaveFile(sink, saveFileState(e));
+      if (out.errorCode != 0) beep(p);
+      break;
+    default:
+      return out;
+  }
+  out.written = true;
+  return out;
+}
+
+// Writes the file so that the old one survives anything short of a complete save.
+WriteOutcome writeFile(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,
+                       bool isBlock, const AnsiWriterSettings& ansi) {
+  DosFiles& files = e.platform.files;
+  WriteOutcome out;
+  const int handle = files.createForSave(name);
+  if (handle < 0) {
+    out.errorCode = files.result();
+    out.written = true;
+    beep(e.platform);
+    return out;
+  }
+  out = writeFormat(e, format, saveMode, region, isBlock, ansi, dosFileSink(files, handle));
+  if (!out.written || out.errorCode != 0) {
+    files.discard(handle);
+    return out;
+  }
+  // The close counts like any write: only a complete file replaces the old one.
+  if (!files.commit(handle)) {
+    out.errorCode = files.result() != 0 ? files.result() : dos::DiskFull;
+    beep(e.platform);
+  }
+  return out;
+}
+
+// The format's own questions. False when the command ends here.
+bool askFormatQuestions(Editor& e, char format, const SaveRegion& region, AnsiWriterSettings& ansi, char& saveMode) {
+  switch (format) {
+    case 'A': {
+      const std::optional<AnsiWriterSettings> s = askAnsiQuestions(e);
+      if (!s) return false;
+      ansi = *s;
+      return true;
+    }
+    case 'I':
+      if (!askYesNo(e.ui, "Colors are NOT saved in an ASCII file.  Continue")) return false;
+      e.loadSave.maxLineLength = kLongestLineLimit;
+      ansi.maxLineLength = kLongestLineLimit;
+      return true;
+    case 'M':
+    case 'P':
+    case 'C':
+      saveMode = askLetter(e, "Save mode? (~C~runched, ~A~scii [no colors], or ~N~ormal) ", kSaveModes,
+                           static_cast<char>(e.settings.saveDefaults[8]), kSaveModePauseMs);
+      return saveMode != 0;
+    case 'S':
+      if (region.right - region.left + 1 < kColumns) {
+        e.ui.message.pendingMessage = "BSave blocks REQUIRED to be full screen width (80 columns).";
+        return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void endDialog(Editor& e) {
+  e.ui.message.twoLine = false;
+  closePopup(e.ui);
+}
+
+// The part of the save between the first question and the message.
+void runSave(Editor& e, const SaveRegion& region, bool isBlock) {
+  const FormatQuestion question = formatQuestion(e.animation.animationMode, isBlock);
+  std::uint8_t key = askChoice(e.ui, question.prompt, question.keys);
+  if (key == kEsc) return;
+  if (key == kEnter) key = e.settings.saveDefaults[0];
+  const char format = static_cast<char>(key);
+  writeMarked(e.ui, formatName(format));
+  e.platform.delay(kFormatPauseMs);
+  if (format == 'A' && e.animation.animationMode) {
+    beep(e.platform);  // the writer of recordings is not in the editor yet
+    return;
+  }
+
+  AnsiWriterSettings ansi;
+  ansi.maxLineLength = rememberedLineLength(e);
+  ansi.displaySpeed = rememberedSpeed(e);
+  char saveMode = static_cast<char>(e.settings.saveDefaults[8]);
+  if (!askFormatQuestions(e, format, region, ansi, saveMode)) return;
+
+  const std::optional<ChosenFile> file =
+      chooseFile(e, "Save Screen (" + std::string(formatName(format)) + " format)", format, SelectorMode::SaveName);
+  if (!file) return;
+  if (file->existed && !askYesNo(e.ui, "File Already Exists.  Overwrite it")) return;
+  endDialog(e);
+
+  SaveRequest request;
+  request.format = format;
+  request.saveMode = saveMode;
+  request.videoPreparation = ansi.videoPreparation;
+  request.region = region;
+  request.isBlock = isBlock;
+  saveFile(e, file->fullName, request);
+}
+
+// Raw screen files: the cells straight onto the display. True when the picture came in.
+bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing) {
+  Platform& p = e.platform;
+  DosFiles& files = p.files;
+  if (forEditing && e.animation.animationMode) {
+    if (!askAnimationLost(e.ui, "Continue with Load")) {
+      files.close(handle);
+      return false;
+    }
+    e.animation.used = e.animation.limit = 0;
+    e.animation.animationMode = false;
+  }
+  consoleClearWindow(p.display);
+  setTextColours(p.display, e.colours.currentForeground & 0x0F, 0);
+  cursorHidden(p.display);
+  const std::string extension = name.substr(name.size() - 4);
+  const RawFormat format = extension == ".BSV" ? RawFormat::BSave : extension == ".COM" ? RawFormat::Com : RawFormat::Binary;
+  const AskBlockWidth askWidth = [&e]() -> std::optional<int> {
+    showMessage(e.ui, "Binary Block Load.  Enter width of block (1-80, defaults 80): ", true, 24);
+    const int width = askNumber(e.ui, false, 1, kColumns, kColumns);
+    if (width == kNumberEscape) return std::nullopt;
+    return width;
+  };
+  const RawLoad load = readRawCells(dosFileSource(files, handle), format, p.display.memory, askWidth);
+  files.close(handle);
+  switch (load.outcome) {
+    case RawLoadOutcome::Loaded:
+      showImage(e.ui.video, load.cells);
+      return true;
+    case RawLoadOutcome::ReadFailed:
+      beep(p);
+      e.ui.message.pendingMessage.clear();
+      return false;
+    default:
+      e.ui.message.pendingMessage = std::string(rawLoadMessage(load.outcome));
+      return false;
+  }
+}
+
+void loadAnsi(Editor& e, int handle, bool forEditing) {
+  DosFiles& files = e.platform.files;
+  AnsiReadSetup setup;
+  setup.forEditing = forEditing;
+  setup.currentPage = e.pages.currentPage;
+  setup.currentForeground = e.colours.currentForeground;
+  setup.currentBackground = e.colours.currentBackground;
+  setup.effectiveClearBackground = e.colours.effectiveClearBackground;
+  if (forEditing) {
+    setup.animation = &e.animation;
+    setup.askAppend = [&e] { return askYesNo(e.ui, "Append this file onto animation sequence"); };
+  }
+  const AnsiReadResult r = readAnsi(e.platform, e.loadSave.terminal, setup,
+                                    [&files, handle](std::uint8_t* buffer, std::size_t size) {
+                                      return files.read(handle, buffer, size);
+                                    });
+  files.close(handle);
+  if (forEditing && e.animation.animationMode) {
+    e.animation.used = e.animation.limit = r.entryIndex;
+    e.animation.replayPending = true;
+  }
+}
+
+// The Vexilon file sets everything itself, its message included.
+void loadVexilon(Editor& e, const std::string& fullName, std::string_view title, bool forEditing) {
+  SaveFileLoadRequest request;
+  request.title = title;
+  request.forEditing = forEditing;
+  request.fileName = fullName;
+  request.askAnimationLost = [&e] { return askAnimationLost(e.ui, "Continue with Load"); };
+  SaveFileState state = saveFileState(e);
+  const SaveFileLoad load = loadSaveFile(e.platform.files, fullName, request, state);
+  if (load.beep) beep(e.platform);
+  if (load.message) e.ui.message.pendingMessage = *load.message;
+  const bool touched = load.status == SaveFileLoadStatus::Loaded || load.status == SaveFileLoadStatus::ReadError ||
+                       load.status == SaveFileLoadStatus::NoAnimationMemory;
+  if (!touched) return;
+  applySaveFileState(e, std::move(state));
+  if (load.status == SaveFileLoadStatus::Loaded && e.animation.animationMode) {
+    // The pages are rebuilt by replaying the recording up to its limit.
+    e.animation.replayPending = true;
+  }
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  if (load.status == SaveFileLoadStatus::Loaded) snapshotPages(e.pages, e.animation.animationMode);
+}
+
+// Loads a named file onto the display and, for editing, into the current page.
+void loadNamedFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing,
+                   bool fromCommandLine) {
+  const LoadKind kind = loadKindOf(fullName);
+  if (kind == LoadKind::Vexilon) {
+    loadVexilon(e, fullName, title, forEditing);
+    return;
+  }
+  DosFiles& files = e.platform.files;
+  const int handle = files.open(fullName, OpenMode::Read);
+  if (handle < 0) {
+    e.ui.message.pendingMessage = errorText(dos::FileNotFound);
+    return;
+  }
+  if (kind == LoadKind::Raw) {
+    if (!loadRaw(e, fullName, handle, forEditing)) {
+      refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+      return;
+    }
+  } else {
+    loadAnsi(e, handle, forEditing);
+  }
+  if (!forEditing) return;
+  captureDisplay(e.platform, currentPageImage(e.pages));
+  snapshotPages(e.pages, e.animation.animationMode);
+  e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;
+  e.ui.statusDirty = true;
+  if (!fromCommandLine) {
+    e.ui.message.pendingMessage = nameWithoutDirectory(fullName) + " Loaded";
+    if (e.animation.animationMode) e.ui.message.pendingMessage += " (animator)";
+  }
+}
+
+// A Vexilon file replaces every page, not only the current one the first question was
+// about: work on the others must not go without a word. In Animator mode the reader
+// asks its own question about the recording.
+bool replacesOtherUnsavedPages(const Editor& e, const std::string& fullName) {
+  if (loadKindOf(fullName) != LoadKind::Vexilon || e.animation.animationMode) return false;
+  for (int n = 1; n <= e.pages.pageCount; ++n)
+    if (n != e.pages.currentPage && !e.pages.pageSaved[static_cast<std::size_t>(n - 1)]) return true;
+  return false;
+}
+
+}  // namespace
+
+LoadKind loadKindOf(std::string_view fullName) {
+  // The extension is what follows the last dot among the name's last four characters.
+  const std::string_view tail = fullName.substr(fullName.size() - std::min<std::size_t>(4, fullName.size()));
+  const std::size_t dot = tail.rfind('.');
+  if (dot == std::string_view::npos) return LoadKind::Ansi;
+  const std::string_view extension = tail.substr(dot);
+  if (extension == ".VX") return LoadKind::Vexilon;
+  if (extension == ".BIN" || extension == ".BSV" || extension == ".COM") return LoadKind::Raw;
+  return LoadKind::Ansi;
+}
+
+void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlock) {
+  e.keys.helpContext = kSaveHelpContext;
+  // All the questions share one pop-up box in full-screen editing.
+  e.ui.message.twoLine = true;
+  runSave(e, SaveRegion{left, top, right, bottom}, isBlock);
+  endDialog(e);
+  e.loop.lastKey = 0;
+  if (e.animation.animationMode) rebuildBehindImage(e.pages, e.colours);
+}
+
+void loadCommand(Editor& e, std::string_view title, bool forEditing) {
+  if (forEditing && !e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] &&
+      !askYesNo(e.ui, "Current Screen has not been Saved. Continue")) {
+    return;
+  }
+  const std::optional<ChosenFile> file = chooseFile(e, title, 'A', SelectorMode::ExistingFile);
+  if (!file) {
+    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+    return;
+  }
+  if (forEditing && replacesOtherUnsavedPages(e, file->fullName) &&
+      !askYesNo(e.ui, "Other Pages have not been Saved. Continue")) {
+    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+    return;
+  }
+  loadFile(e, file->fullName, title, forEditing);
+}
+
+void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request) {
+  AnsiWriterSettings ansi;
+  ansi.videoPreparation = request.videoPreparation;
+  ansi.maxLineLength = rememberedLineLength(e);
+  ansi.displaySpeed = rememberedSpeed(e);
+  const char format = request.format;
+  const WriteOutcome out = writeFile(e, fullName, format, request.saveMode, request.region, request.isBlock, ansi);
+  if (!out.written) {
+    beep(e.platform);
+    return;
+  }
+  const std::string name = nameWithoutDirectory(fullName);
+  if (out.errorCode != 0) {
+    e.ui.message.pendingMessage = errorText(out.errorCode) + " error while saving " + name;
+    return;
+  }
+  std::string message = name + " saved";
+  if (format == 'A' && !e.animation.animationMode) message += " using " + numberText(out.linesWritten) + " lines.";
+  if (format == 'B' && request.isBlock) message += ".  Block Width is " + numberText(out.blockWidth) + " characters.";
+  e.ui.message.pendingMessage = message;
+  e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;
+  // The Vexilon file holds every page.
+  if (format == 'V') e.pages.pageSaved.fill(true);
+}
+
+void loadFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing) {
+  loadNamedFile(e, fullName, title, forEditing, false);
+}
+
+void loadCommandLineFile(Editor& e, const std::string& argument) {
+  std::string name = argument;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  FileCheck check;
+  check.name = name;
+  if (!checkFileName(e.platform.files, check, SelectorMode::ExistingFile, 'A')) {
+    e.ui.message.pendingMessage = (name + "  " + check.errorText).substr(0, kMessageWidth);
+    return;
+  }
+  e.keys.helpContext = kCommandLineHelpContext;
+  loadNamedFile(e, check.name, "Load Screen", true, true);
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+}
+
+}  // namespace vx

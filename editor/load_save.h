@@ -1,0 +1,69 @@
+// The save and load commands: the questions of each format, the file name, the writer
+// or reader that does the work and the message that says how it went. Reached from
+// Alt-S and Alt-L, from start-up for the file named on the command line, and from the
+// block and page commands.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display/ansi_terminal.h"
+#include "formats/native_file.h"
+#include "ui/file_selector.h"
+
+namespace vx {
+
+struct Editor;
+
+// What the two commands keep from one use to the next, for the whole run.
+struct LoadSaveState {
+  // The answers to the line-length and speed questions; unset until the first answer,
+  // when the built-in save defaults apply.
+  std::optional<int> maxLineLength;
+  std::optional<int> displaySpeed;
+  // The editor's ANSI console, which draws the text files it loads.
+  AnsiTerminal terminal;
+  FileSelectorState selector;
+  // Parts of a Vexilon file the editor has no other home for yet, kept so that loading
+  // a file and saving it again loses none of it.
+  bool storeMovements = false;
+  std::array<std::string, kAnimationSlots> markerComments;
+  std::array<std::string, kAnimationSlots> includeNames;
+};
+
+// How a loaded file is read, from its name's extension.
+enum class LoadKind { Ansi, Raw, Vexilon };
+LoadKind loadKindOf(std::string_view fullName);
+
+// What one save writes, once its questions are answered.
+struct SaveRequest {
+  char format = 'A';  // the letter of the format question
+  char saveMode = 'N';  // source code: Crunched, Ascii only or Normal
+  VideoPreparation videoPreparation = VideoPreparation::Clear;
+  SaveRegion region;
+  bool isBlock = false;
+};
+
+// Writes the region as the screen shows it and reports on the message line: the rest of
+// saveCommand after its questions. The line length and speed are the remembered ones. Nothing replaces the
+// old file unless every byte was written.
+void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request);
+
+// Saves columns left..right of rows top..bottom as the screen shows them. A block save
+// (isBlock) finds the block drawn alone on a cleared screen and offers no Vexilon form.
+void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlock);
+
+// Asks for a file and loads it. forEditing: into the current page (Alt-L); otherwise
+// only onto the display (viewing, block load). title names the command in the file
+// selector and in messages ("Load Screen", "View Screen", "Block Load").
+void loadCommand(Editor& e, std::string_view title, bool forEditing);
+
+// Loads a file already named and checked, choosing the reader by the extension; the
+// result goes to the message line. The rest of loadCommand after its file selector.
+void loadFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing);
+
+// The file named on the command line, after start-up: checked like a typed load name,
+// loaded for editing without questions, or its name and the complaint on the message line.
+void loadCommandLineFile(Editor& e, const std::string& argument);
+
+}  // namespace vx
