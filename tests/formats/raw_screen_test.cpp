@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drawing_platform.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,20 +17,7 @@
 namespace vx {
 namespace {
 
-class ScreenPlatform : public Platform {
- public:
-  int tones = 0;
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override { ++tones; }
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using ScreenPlatform = DrawingPlatform;
 
 using Bytes = std::vector<std::uint8_t>;
 

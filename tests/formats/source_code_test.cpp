@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/drawing_platform.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,20 +19,7 @@
 namespace vx {
 namespace {
 
-class ScreenPlatform : public Platform {
- public:
-  int tones = 0;
-  std::uint64_t clockMs() override { return 0; }
-  TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override { ++tones; }
-  void soundOff() override {}
-  ShellResult runShell() override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
+using ScreenPlatform = DrawingPlatform;
 
 struct CellText {
   std::string characters;
