@@ -41,25 +41,6 @@ void showMarking(Editor& e, const Corner& first) {
   biosSetCursor(e.platform.display, x, y);
 }
 
-// Cursor keys of the dialogue; false for a key it does not take.
-bool moveInMarking(Editor& e, std::uint8_t scanCode) {
-  EditArea& a = e.area;
-  switch (scanCode) {
-    case scan::Left: if (a.cursorColumn > 1) --a.cursorColumn; break;
-    case scan::Right: if (a.cursorColumn < kColumns) ++a.cursorColumn; break;
-    case scan::Up: if (a.cursorRow > 1) --a.cursorRow; break;
-    case scan::Down: if (a.cursorRow < a.editRows) ++a.cursorRow; break;
-    case scan::Home: a.cursorColumn = 1; break;
-    case scan::End: a.cursorColumn = kColumns; break;
-    case scan::PgUp: a.cursorRow = 1; break;
-    case scan::PgDn: a.cursorRow = a.editRows; break;
-    case scan::CtrlPgUp: a.cursorColumn = 1; a.cursorRow = 1; break;
-    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = a.editRows; break;
-    default: return false;
-  }
-  return true;
-}
-
 void nextTabStop(Editor& e) {
   int x = e.area.cursorColumn + 1;
   while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
@@ -86,7 +67,7 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
     if (key == kEsc && e.ui.keys.keyAvailable()) {
       const std::uint8_t scanCode = e.ui.keys.readKey();
       if (scanCode == 48) return kEsc;  // Alt-B again leaves
-      if (!moveInMarking(e, scanCode)) beep(e.platform);
+      if (!moveByKey(e, scanCode)) beep(e.platform);
       moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
       continue;
     }

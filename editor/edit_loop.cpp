@@ -55,43 +55,6 @@ int ctrlEndColumn(const Editor& e) {
   return kColumns;
 }
 
-// The cursor-movement keys. Each answers true when it was a movement key.
-bool moveByKey(Editor& e, std::uint8_t scanCode) {
-  EditArea& a = e.area;
-  int& lastMove = e.loop.lastMove;
-  switch (scanCode) {
-    case scan::Left:
-      if (a.cursorColumn > 1) { --a.cursorColumn; lastMove = move::Left; }
-      break;
-    case scan::Right:
-      if (a.cursorColumn < kColumns) { ++a.cursorColumn; lastMove = move::Right; }
-      break;
-    case scan::Up:
-      if (a.cursorRow > 1) { --a.cursorRow; lastMove = move::Up; }
-      break;
-    case scan::Down:
-      if (a.cursorRow < a.editRows) { ++a.cursorRow; lastMove = move::Down; }
-      break;
-    case scan::Home: a.cursorColumn = 1; break;
-    case scan::End: a.cursorColumn = kColumns; break;
-    case scan::PgUp: a.cursorRow = 1; break;
-    case scan::PgDn: a.cursorRow = a.editRows; break;
-    case scan::CtrlPgUp: a.cursorColumn = 1; a.cursorRow = 1; break;
-    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = a.editRows; break;
-    case scan::CtrlHome: a.cursorColumn = ctrlHomeColumn(e); break;
-    case scan::CtrlEnd: a.cursorColumn = ctrlEndColumn(e); break;
-    case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
-    case scan::CtrlLeft: case scan::CtrlRight:
-    case 144: case kHookCtrlUp: case 150: case kHookCtrlDown:
-      colourKey(e, scanCode);
-      return true;
-    default:
-      return false;
-  }
-  moveCursor(e, a.cursorColumn, a.cursorRow);
-  return true;
-}
-
 bool commitsRow(std::uint8_t scanCode) {
   switch (scanCode) {
     case scan::Up: case scan::Down: case scan::PgUp: case scan::PgDn:
@@ -230,6 +193,42 @@ void readAndHandleKey(Editor& e) {
 }
 
 }  // namespace
+
+bool moveByKey(Editor& e, std::uint8_t scanCode) {
+  EditArea& a = e.area;
+  int& lastMove = e.loop.lastMove;
+  switch (scanCode) {
+    case scan::Left:
+      if (a.cursorColumn > 1) { --a.cursorColumn; lastMove = move::Left; }
+      break;
+    case scan::Right:
+      if (a.cursorColumn < kColumns) { ++a.cursorColumn; lastMove = move::Right; }
+      break;
+    case scan::Up:
+      if (a.cursorRow > 1) { --a.cursorRow; lastMove = move::Up; }
+      break;
+    case scan::Down:
+      if (a.cursorRow < a.editRows) { ++a.cursorRow; lastMove = move::Down; }
+      break;
+    case scan::Home: a.cursorColumn = 1; break;
+    case scan::End: a.cursorColumn = kColumns; break;
+    case scan::PgUp: a.cursorRow = 1; break;
+    case scan::PgDn: a.cursorRow = a.editRows; break;
+    case scan::CtrlPgUp: a.cursorColumn = 1; a.cursorRow = 1; break;
+    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = a.editRows; break;
+    case scan::CtrlHome: a.cursorColumn = ctrlHomeColumn(e); break;
+    case scan::CtrlEnd: a.cursorColumn = ctrlEndColumn(e); break;
+    case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
+    case scan::CtrlLeft: case scan::CtrlRight:
+    case 144: case kHookCtrlUp: case 150: case kHookCtrlDown:
+      colourKey(e, scanCode);
+      return true;
+    default:
+      return false;
+  }
+  moveCursor(e, a.cursorColumn, a.cursorRow);
+  return true;
+}
 
 DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area, e.ui.video, {}}; }
 

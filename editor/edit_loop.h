@@ -23,6 +23,10 @@ void typeCharacter(Editor& e, std::uint8_t c);
 // Where draw mode lays its lines: the current page, shown at once.
 DrawCanvas drawCanvas(Editor& e);
 
+// The cursor-movement keys (and the colour keys, which move nothing); false for a key
+// that is not one of them.
+bool moveByKey(Editor& e, std::uint8_t scanCode);
+
 // The cursor and the mouse go to (column, row).
 void moveCursor(Editor& e, int column, int row);
 
