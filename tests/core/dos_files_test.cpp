@@ -1,6 +1,8 @@
 #include "core/dos_files.h"
 
 #include <gtest/gtest.h>
+
+#include "file_size_limit.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -338,11 +340,8 @@ TEST_F(DosFilesTest, DiscardAndUnfinishedSavesLeaveTheOldFile) {
 // Runs in a child process with a small file-size limit, so the write fails as on a
 // full disk, whoever runs the tests. The exit code says which expectation broke.
 int saveBeyondFileSizeLimit(const std::string& dosDir) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit lim{};
-  getrlimit(RLIMIT_FSIZE, &lim);
-  lim.rlim_cur = 1024;
-  if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 1;
+  const FileSizeLimit limit(1024);
+  if (!limit.active) return 1;
   DosFiles f;
   if (!f.changeDirectory(dosDir)) return 2;
   int h = f.createForSave("PIC.ANS");

@@ -1,6 +1,8 @@
 // The save and load commands on the headless machine, in a directory of their own:
 // the questions as a person answers them, the files they leave and what comes back.
 #include <gtest/gtest.h>
+
+#include "file_size_limit.h"
 #include <sys/resource.h>
 
 #include <csignal>
@@ -273,20 +275,6 @@ TEST(LoadSave, MissingRawFileIsNotFoundAndLeavesThePage) {
     EXPECT_EQ(s.page(), before) << name;
   }
 }
-
-// Writes to files beyond this many bytes fail while it lives, as on a full disk; a
-// root user passes every permission check, but not this one.
-struct FileSizeLimit {
-  rlimit old{};
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limit = old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 TEST(LoadSave, FailingSaveKeepsTheOldFileAndSaysWhy) {
   TempDir dir;

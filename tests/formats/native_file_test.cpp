@@ -1,6 +1,8 @@
 #include "formats/native_file.h"
 
 #include <gtest/gtest.h>
+
+#include "file_size_limit.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -543,11 +545,8 @@ TEST_F(SaveFileOnDisk, SavesAndLoadsThroughTheFileLayer) {
 // In a child process with a small file-size limit, so that the write fails as on a
 // full disk whoever runs the tests. The exit code says which expectation broke.
 int saveBeyondFileSizeLimit(const std::string& dosDir) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit lim{};
-  getrlimit(RLIMIT_FSIZE, &lim);
-  lim.rlim_cur = 1024;
-  if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 1;
+  const FileSizeLimit limit(1024);
+  if (!limit.active) return 1;
   DosFiles f;
   if (!f.changeDirectory(dosDir)) return 2;
   SaveFileState state = makeState(2);
