@@ -331,7 +331,7 @@ SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileSta
 SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes) {
   return [bytes, at = std::size_t{0}](std::uint8_t* buffer, std::size_t count) mutable {
     const std::size_t n = std::min(count, bytes.size() - at);
-    std::memcpy(buffer, bytes.data() + at, n);
+    if (n > 0) std::memcpy(buffer, bytes.data() + at, n);  // an empty file has no data pointer
     at += n;
     return n == count ? dos::Ok : dos::DiskReadError;
   };
