@@ -41,11 +41,6 @@ void showMarking(Editor& e, const Corner& first) {
   biosSetCursor(e.platform.display, x, y);
 }
 
-void nextTabStop(Editor& e) {
-  int x = e.area.cursorColumn + 1;
-  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
-  e.area.cursorColumn = x <= kColumns ? x : 1;
-}
 
 
 // Tracks the cursor (keys and mouse) until Esc, Space or L; returns that key.
@@ -73,7 +68,7 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
     }
     key = static_cast<std::uint8_t>(std::toupper(key));
     if (key == 9) {
-      nextTabStop(e);
+      e.area.cursorColumn = nextTabStop(e);
     } else if (key == kEsc || key == ' ' || key == 'L') {
       return key;
     } else if (key != 0) {

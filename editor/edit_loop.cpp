@@ -67,14 +67,6 @@ bool commitsRow(std::uint8_t scanCode) {
 
 bool isArrow(std::uint8_t s) { return s == scan::Left || s == scan::Right || s == scan::Up || s == scan::Down; }
 
-// Tab: on to the next tab stop, or column 1 when none lies to the right.
-void tabRight(Editor& e) {
-  int x = e.area.cursorColumn + 1;
-  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
-  e.area.cursorColumn = x <= kColumns ? x : 1;
-  e.loop.lastMove = move::None;
-}
-
 void handleCharacter(Editor& e, std::uint8_t c) {
   switch (c) {
     case 0:
@@ -86,7 +78,8 @@ void handleCharacter(Editor& e, std::uint8_t c) {
       }
       return;
     case 9:
-      tabRight(e);
+      e.area.cursorColumn = nextTabStop(e);
+      e.loop.lastMove = move::None;
       return;
     case 13:
       commitRow(e.pages, e.area.cursorRow);
@@ -228,6 +221,12 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
   }
   moveCursor(e, a.cursorColumn, a.cursorRow);
   return true;
+}
+
+int nextTabStop(const Editor& e) {
+  int x = e.area.cursorColumn + 1;
+  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
+  return x <= kColumns ? x : 1;
 }
 
 DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area, e.ui.video, {}}; }

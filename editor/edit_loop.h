@@ -27,6 +27,9 @@ DrawCanvas drawCanvas(Editor& e);
 // that is not one of them.
 bool moveByKey(Editor& e, std::uint8_t scanCode);
 
+// Tab: the next tab stop right of the cursor, or column 1 when none lies to the right.
+int nextTabStop(const Editor& e);
+
 // The cursor and the mouse go to (column, row).
 void moveCursor(Editor& e, int column, int row);
 
