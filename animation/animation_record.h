@@ -2,7 +2,9 @@
 // lives for the whole run. This header holds the record format and the buffer's data;
 // the operations that edit the recording live beside it.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/cell.h"
@@ -31,8 +33,51 @@ constexpr int whereRow(std::uint16_t where) { return ((where >> 3) & 0x1F) + 1; 
 constexpr int wherePage(std::uint16_t where) { return (where & 0x07) + 1; }
 
 constexpr bool isCommandRecord(const AnimationRecord& r) { return (r.where & kCommandRecordBit) != 0; }
+constexpr bool isCommandWhere(std::uint16_t where) { return (where & kCommandRecordBit) != 0; }
 // A cell record that changes nothing: it only says where the cursor stood.
 constexpr bool isMovementRecord(const AnimationRecord& r) { return !isCommandRecord(r) && r.what == 0; }
+constexpr bool isCellRecord(const AnimationRecord& r) { return !isCommandRecord(r); }
+
+// The place of a cell `where` on any page: the page bits cleared.
+constexpr std::uint16_t kWherePageBits = 0x0007;
+constexpr std::uint16_t wherePlace(std::uint16_t where) { return static_cast<std::uint16_t>(where & ~kWherePageBits); }
+
+// Command records: bits 3-7 of `where` the kind, bits 9-15 its argument, `what` 0.
+namespace command {
+constexpr int TimedPauseBare = 0;  // what the viewer's /t hands to playback; never stored
+constexpr int KeyPause = 1;
+constexpr int TimedPause = 2;      // argument: seconds
+constexpr int Marker = 3;          // argument: slot 0-9
+constexpr int Include = 4;         // argument: slot 0-9
+constexpr int ViewStop = 31;       // only in memory while a marker is viewed
+}  // namespace command
+
+constexpr std::uint16_t commandWhere(int kind, int argument) {
+  return static_cast<std::uint16_t>(argument * 512 + kCommandRecordBit + kind * 8);
+}
+constexpr int commandKind(std::uint16_t where) { return (where >> 3) & 0x1F; }
+constexpr int commandArgument(std::uint16_t where) { return where >> 9; }
+// A command whose `what` has any of bits 0-3 set is ignored by playback and searches.
+constexpr bool isLiveCommand(const AnimationRecord& r) { return isCommandRecord(r) && (r.what & 0x000F) == 0; }
+constexpr bool isPauseKind(int kind) {
+  return kind == command::TimedPauseBare || kind == command::KeyPause || kind == command::TimedPause;
+}
+static_assert(commandWhere(command::KeyPause, 0) == 0x0108);
+static_assert(commandWhere(command::ViewStop, 3) == 0x07F8);
+
+// Marker comments and include names: 16 slots are stored, 0-9 are offered.
+constexpr int kAnimationSlots = 16;
+constexpr int kUsableSlots = 10;
+constexpr int kMarkerCommentLength = 32;
+constexpr int kIncludeNameLength = 64;
+using SlotTexts = std::array<std::string, kAnimationSlots>;
+
+// What an undo point puts back: the records before the limit, the tail and the counters.
+struct RecordingSnapshot {
+  std::vector<AnimationRecord> records;
+  std::uint16_t used = 0;
+  std::uint16_t limit = 0;
+};
 
 struct AnimationBuffer {
   // Record n (1-based) is records[n - 1]; the array always holds `capacity` records.
@@ -41,7 +86,12 @@ struct AnimationBuffer {
   std::uint16_t used = 0;      // records held, <= capacity
   std::uint16_t limit = 0;     // the current position, <= used
   bool animationMode = false;
-  bool replayPending = false;  // replay up to the limit before the next key
+  bool storeMovements = false;  // record where the cursor stands before each key
+  bool replayPending = false;   // replay up to the limit before the next key
+  std::int16_t replaySpeed = 0;  // speed of that replay
+  SlotTexts markerComments;     // up to kMarkerCommentLength characters each
+  SlotTexts includeNames;       // paths, up to kIncludeNameLength characters each
+  RecordingSnapshot snapshot;
 
   AnimationRecord& record(int n) { return records[static_cast<std::size_t>(n - 1)]; }
   const AnimationRecord& record(int n) const { return records[static_cast<std::size_t>(n - 1)]; }

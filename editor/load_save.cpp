@@ -166,9 +166,6 @@ SaveFileState saveFileState(const Editor& e) {
   const MarkedBlock& b = e.loop.markedBlock;
   s.markedBlock = SaveRegion{b.left, b.top, b.right, b.bottom};
   s.animation = e.animation;
-  s.storeMovements = e.loadSave.storeMovements;
-  s.markerComments = e.loadSave.markerComments;
-  s.includeNames = e.loadSave.includeNames;
   return s;
 }
 
@@ -183,9 +180,6 @@ void applySaveFileState(Editor& e, SaveFileState&& s) {
   e.loop.ruler = std::move(s.ruler);
   e.loop.markedBlock = MarkedBlock{s.markedBlock.left, s.markedBlock.top, s.markedBlock.right, s.markedBlock.bottom};
   e.animation = std::move(s.animation);
-  e.loadSave.storeMovements = s.storeMovements;
-  e.loadSave.markerComments = std::move(s.markerComments);
-  e.loadSave.includeNames = std::move(s.includeNames);
   e.ui.statusDirty = true;
 }
 

@@ -24,11 +24,6 @@ struct LoadSaveState {
   // The editor's ANSI console, which draws the text files it loads.
   AnsiTerminal terminal;
   FileSelectorState selector;
-  // Parts of a Vexilon file the editor has no other home for yet, kept so that loading
-  // a file and saving it again loses none of it.
-  bool storeMovements = false;
-  std::array<std::string, kAnimationSlots> markerComments;
-  std::array<std::string, kAnimationSlots> includeNames;
 };
 
 // How a loaded file is read, from its name's extension.

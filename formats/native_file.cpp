@@ -103,7 +103,7 @@ void applyHeader(const SaveFileHeader& header, SaveFileState& state) {
   state.pages.layersShown = header.layersShown != 0;
   animation.animationMode = header.animationMode != 0;
   state.insertMode = header.insertMode != 0;
-  state.storeMovements = header.storeMovements != 0;
+  state.animation.storeMovements = header.storeMovements != 0;
   state.drawMode = header.drawMode != 0;
   state.pages.pageSaved.fill(true);
 }
@@ -170,10 +170,10 @@ struct Reader {
 
     std::array<std::uint8_t, kMarkerCommentsBytes> comments;
     if (!read(comments.data(), comments.size())) return;
-    state.markerComments = decodeSlots(comments, kMarkerCommentLength);
+    state.animation.markerComments = decodeSlots(comments, kMarkerCommentLength);
     std::array<std::uint8_t, kIncludeNamesBytes> names;
     if (!read(names.data(), names.size())) return;
-    state.includeNames = decodeSlots(names, kIncludeNameLength);
+    state.animation.includeNames = decodeSlots(names, kIncludeNameLength);
 
     if (header.used > capacity) {
       animation.used = animation.limit = capacity;
@@ -270,7 +270,7 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
   header.regionBottom = word(state.area.editRows);
   header.layersShown = state.pages.layersShown ? 1 : 0;
   header.animationMode = animator ? 1 : 0;
-  header.storeMovements = state.storeMovements ? 1 : 0;
+  header.storeMovements = state.animation.storeMovements ? 1 : 0;
   header.drawMode = state.drawMode ? 1 : 0;
   header.insertMode = state.insertMode ? 1 : 0;
   header.fullScreenEditing = state.fullScreenEditing ? 1 : 0;
@@ -298,8 +298,8 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
     return dos::Ok;
   }
 
-  if (int code = sink(slotTable(state.markerComments, kMarkerCommentLength))) return code;
-  if (int code = sink(slotTable(state.includeNames, kIncludeNameLength))) return code;
+  if (int code = sink(slotTable(state.animation.markerComments, kMarkerCommentLength))) return code;
+  if (int code = sink(slotTable(state.animation.includeNames, kIncludeNameLength))) return code;
   // Recording order without the gap: the records before the limit, then the tail that
   // waits at the end of the array.
   std::string records;

@@ -25,9 +25,6 @@ namespace vx {
 
 class DosFiles;
 
-constexpr int kAnimationSlots = 16;          // marker and include slots stored, 0-9 in use
-constexpr int kMarkerCommentLength = 32;
-constexpr int kIncludeNameLength = 64;
 constexpr int kMarkerCommentsBytes = kAnimationSlots * (kMarkerCommentLength + 1);  // 528
 constexpr int kIncludeNamesBytes = kAnimationSlots * (kIncludeNameLength + 1);      // 1040
 
@@ -45,11 +42,9 @@ struct SaveFileState {
   // A load makes the marked block the region the file was saved from.
   SaveRegion markedBlock;
   // records (in the gap layout: 1..limit at the front, the tail at the very end),
-  // capacity, used, limit, animationMode, replayPending.
+  // capacity, used, limit, animationMode, replayPending, storeMovements and the marker
+  // comments and include names.
   AnimationBuffer animation;
-  bool storeMovements = false;
-  std::array<std::string, kAnimationSlots> markerComments;
-  std::array<std::string, kAnimationSlots> includeNames;
 };
 
 // ---- Writing ----

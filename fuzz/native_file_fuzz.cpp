@@ -40,8 +40,8 @@ void checkWorkable(const vx::SaveFileState& s) {
   check(1 <= s.markedBlock.left && s.markedBlock.left <= s.markedBlock.right && s.markedBlock.right <= vx::kColumns);
   check(1 <= s.markedBlock.top && s.markedBlock.top <= s.markedBlock.bottom && s.markedBlock.bottom <= vx::kRows);
   check(s.ruler.size() == static_cast<std::size_t>(vx::kColumns));
-  for (const std::string& comment : s.markerComments) check(comment.size() <= vx::kMarkerCommentLength);
-  for (const std::string& name : s.includeNames) check(name.size() <= vx::kIncludeNameLength);
+  for (const std::string& comment : s.animation.markerComments) check(comment.size() <= vx::kMarkerCommentLength);
+  for (const std::string& name : s.animation.includeNames) check(name.size() <= vx::kIncludeNameLength);
 
   const vx::AnimationBuffer& a = s.animation;
   check(a.used <= a.capacity && a.limit <= a.used);

@@ -86,9 +86,9 @@ SaveFileState animatorState(std::uint16_t capacity = 100) {
   std::copy(tail.begin(), tail.end(), state.animation.records.end() - static_cast<std::ptrdiff_t>(tail.size()));
   state.animation.limit = static_cast<std::uint16_t>(front.size());
   state.animation.used = static_cast<std::uint16_t>(front.size() + tail.size());
-  state.markerComments[1] = "the ship leaves";
-  state.includeNames[9] = "C:\\ART\\SHUTTLE2.ANS";
-  state.storeMovements = true;
+  state.animation.markerComments[1] = "the ship leaves";
+  state.animation.includeNames[9] = "C:\\ART\\SHUTTLE2.ANS";
+  state.animation.storeMovements = true;
   return state;
 }
 
@@ -246,13 +246,13 @@ TEST(SaveFileRoundTrip, AnimatorFormRestoresTheRecordingWithItsGap) {
   EXPECT_EQ(load.status, SaveFileLoadStatus::Loaded);
   EXPECT_EQ(load.message, "DEMO.VX Loaded (animator)");
   EXPECT_TRUE(loaded.animation.animationMode);
-  EXPECT_TRUE(loaded.storeMovements);
+  EXPECT_TRUE(loaded.animation.storeMovements);
   EXPECT_EQ(loaded.animation.used, 6);
   EXPECT_EQ(loaded.animation.limit, 4);
   // Records 1..limit at the front, the tail at the very end: ready for recording at the limit.
   EXPECT_EQ(recordingOf(loaded.animation), recordingOf(saved.animation));
-  EXPECT_EQ(loaded.markerComments, saved.markerComments);
-  EXPECT_EQ(loaded.includeNames, saved.includeNames);
+  EXPECT_EQ(loaded.animation.markerComments, saved.animation.markerComments);
+  EXPECT_EQ(loaded.animation.includeNames, saved.animation.includeNames);
   // The pages wait, cleared, for the replay.
   for (int k = 1; k <= 8; ++k) EXPECT_TRUE(isPageEmpty(loaded.pages, k)) << "page " << k;
   // And saving what was loaded gives the same file.

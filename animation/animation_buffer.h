@@ -1,0 +1,88 @@
+// The operations that append, rewrite, delete and find records in the animation
+// buffer. They touch only the records and the counters; what they mean for the pages
+// and the screen is the caller's (animation/cell_undo.h, the editing commands).
+//
+// Record numbers are 1-based and 0 means none. While editing, the gap is open: records
+// 1..limit lie at the front of the array and the used - limit records after the limit
+// (the tail) at its very end, so recording at the limit never moves the tail. The
+// operations that work "before the limit" see records 1..limit only.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "animation/animation_record.h"
+#include "core/cell.h"
+
+namespace vx {
+
+struct PageStore;
+
+// Appends (where, cell) at the limit; a movement record for the same place at the
+// limit is overwritten instead, so a resting cursor leaves one record and the change
+// made there replaces it. A full buffer records nothing. True when recorded.
+bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell);
+// The cell as the page now holds it (the caller has already changed it).
+bool recordCell(AnimationBuffer& b, const PageStore& pages, int column, int row, int page);
+// Where the cursor stands: a record that changes nothing.
+bool recordMovement(AnimationBuffer& b, int column, int row, int page);
+
+// The tail goes back behind record limit, so that all used records are contiguous,
+// and out to the end of the array again.
+void closeGap(AnimationBuffer& b);
+void openGap(AnimationBuffer& b);
+
+// Removes record n (1 <= n <= limit); the records after it up to the limit move
+// down. False for any other n, which changes nothing.
+bool deleteRecord(AnimationBuffer& b, int n);
+
+// The latest record before the limit at that place, movement records included.
+int findLastAt(const AnimationBuffer& b, int column, int row, int page);
+// The latest record before the limit that changed the cell `where` names; 0 for a
+// command `where`.
+int findLastChange(const AnimationBuffer& b, std::uint16_t where);
+// The latest live pause at or before record n (n is cut to the records held).
+int findPauseBefore(const AnimationBuffer& b, int n);
+
+// Shifts the places of the page's cell records before the limit that lie in the
+// rectangle by columnShift and rowShift, wrapping at 80 columns and 25 rows.
+void moveRecordedArea(AnimationBuffer& b, int left, int top, int right, int bottom, int columnShift, int rowShift,
+                      int page);
+// Removes the page's cell records before the limit that lie in the rectangle.
+void dropRecordedArea(AnimationBuffer& b, int left, int top, int right, int bottom, int page);
+
+// A pasted block, appended at the limit until the gap is full. The source is the
+// width x height rectangle of source from (sourceColumn, sourceRow); it lands at
+// (column, row), wrapping to column 1 past column 80 and to row 1 past lastRow (the
+// editable rows). mask is the destination page before the paste: with
+// onlyWhereEmpty a cell is recorded only where its mask cell is empty. Returns the
+// number of records appended.
+struct BlockPaste {
+  const Page& source;
+  int sourceColumn = 1, sourceRow = 1;
+  const Page& mask;
+  int column = 1, row = 1, width = 0, height = 0;
+  bool onlyWhereEmpty = false;
+  int page = 1;
+  int lastRow = kRows;
+};
+int recordBlock(AnimationBuffer& b, const BlockPaste& paste);
+
+// Appends a copy of every cell record of page `from` before the limit, as a record of
+// page `to`, while there is room.
+void copyPageRecords(AnimationBuffer& b, int from, int to);
+
+// Removes the cell records of pages above pageCount from the contiguous records
+// 1..used (the gap closed, as a load leaves them); commands stay. The limit is the
+// caller's to set.
+void dropPagesAbove(AnimationBuffer& b, int pageCount);
+
+// Per slot 0-9 the number of its marker (command::Marker) or include
+// (command::Include) record among all used records, the gap closed; -1 for none.
+// A later record of the same slot wins.
+std::array<int, kUsableSlots> slotPositions(const AnimationBuffer& b, int kind);
+
+// The undo point: records, tail and counters, taken and put back whole.
+void takeSnapshot(AnimationBuffer& b);
+void restoreSnapshot(AnimationBuffer& b);
+
+}  // namespace vx

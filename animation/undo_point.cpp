@@ -1,0 +1,27 @@
+#include "animation/undo_point.h"
+
+#include "animation/animation_buffer.h"
+#include "editor/editor.h"
+
+namespace vx {
+
+void takeUndoPoint(Editor& e) {
+  snapshotPages(e.pages, e.animation.animationMode);
+  if (e.animation.animationMode) takeSnapshot(e.animation);
+}
+
+void commitRowAndRecording(Editor& e, int row) {
+  if (commitRow(e.pages, row) && e.animation.animationMode) takeSnapshot(e.animation);
+}
+
+void restoreRowAndRecording(Editor& e, int row) {
+  if (e.animation.animationMode) restoreSnapshot(e.animation);
+  restoreRow(e.pages, e.colours, e.ui.video, row);
+}
+
+void openGapAndSnapshot(Editor& e) {
+  openGap(e.animation);
+  takeUndoPoint(e);
+}
+
+}  // namespace vx

@@ -1,0 +1,51 @@
+#include "animation/usage_display.h"
+
+#include <cstdio>
+
+#include "core/bios.h"
+#include "display/console.h"
+#include "editor/editor.h"
+
+namespace vx {
+namespace {
+
+constexpr int kUsageColumn = 51;
+constexpr int kUsageRow = 24;
+// The spaces that stand where " (limit)" would be, so the text keeps its length.
+constexpr int kLimitPadding = 8;
+
+std::string fiveDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05d", n);
+  return text;
+}
+
+}  // namespace
+
+std::string usageText(const AnimationBuffer& b) {
+  std::string text = "Used:" + fiveDigits(b.used);
+  if (b.limit != b.used) text += " (" + fiveDigits(b.limit) + ")";
+  return text + "  Free:" + fiveDigits(b.capacity - b.used);
+}
+
+void showUsage(Editor& e) {
+  if (!e.animation.animationMode || e.status.fullScreenEditing) return;
+  Display& d = e.platform.display;
+  cursorHidden(d);
+  biosSetCursor(d, kUsageColumn, kUsageRow);
+  Page row{};
+  int column = kUsageColumn;
+  if (e.animation.limit == e.animation.used) {
+    putText(row, std::string(kLimitPadding, ' '), 0, 1, column);
+    column += kLimitPadding;
+  }
+  const std::string text = usageText(e.animation);
+  putText(row, text, e.ui.scheme[slot::AnimatorStatus], 1, column);
+  const int start = cellOffset(kUsageColumn, 1);
+  const int end = cellOffset(column, 1) + static_cast<int>(text.size()) * 2;
+  copyToDisplay(e.ui.video, std::span<const std::uint8_t>(row.data() + start, static_cast<std::size_t>(end - start)),
+                cellOffset(kUsageColumn, kUsageRow));
+  biosSetCursor(d, std::min(column + static_cast<int>(text.size()), kColumns), kUsageRow);
+}
+
+}  // namespace vx
