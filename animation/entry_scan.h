@@ -2,17 +2,12 @@
 // the user chooses in a small dialog, so that playing it back builds the picture up
 // from the top, as a spiral, as a random sparkle and so on.
 #pragma once
-#include <cstdint>
-
 #include "animation/scan_orders.h"
 #include "core/cell.h"
 
 namespace vx {
 
 struct Editor;
-class Platform;
-struct AnimationBuffer;
-struct PageStore;
 
 // Asks for the method and scans. In Animator mode the rectangle's history on the
 // current page is replaced by one pass over its present cells; otherwise (Animator

@@ -1,6 +1,8 @@
 #include "animation/usage_display.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "core/bios.h"
 #include "display/console.h"

@@ -7,6 +7,7 @@
 
 #include "animation/animation_buffer.h"
 #include "animation/entry_scan.h"
+#include "editor/layers.h"
 #include "tests/animation/editor_rig.h"
 
 namespace vx {
@@ -36,6 +37,7 @@ std::string textOf(const Page& screen, int row, int column, int length) {
 
 TEST(EntryScan, DialogAsksForTheMethodAndClosesAgain) {
   EditorRig rig("T");
+  rig.e().animation.animationMode = true;  // a rescan, which draws nothing of its own
   Page shown{};
   catchDialog(rig, shown);
   const Page before = rig.display().memory;
@@ -51,8 +53,9 @@ TEST(EntryScan, DialogAsksForTheMethodAndClosesAgain) {
   EXPECT_EQ(textOf(shown, 11, 46, 5), "Angle");
   EXPECT_EQ(textOf(shown, 15, 46, 6), "Wiggle");
   EXPECT_EQ(textOf(shown, 17, 34, 13), "Your Choice? ");
-  EXPECT_EQ(shown[static_cast<std::size_t>(cellOffset(47, 15) + 1)], rig.e().ui.scheme[slot::MessageMarked]);  // the i of Wiggle
-  // The whole screen comes back (the page was blank, so it looks the same).
+  EXPECT_EQ(shown[static_cast<std::size_t>(cellOffset(46, 15) + 1)], rig.e().ui.scheme[slot::MessageMarked]);  // W
+  EXPECT_EQ(shown[static_cast<std::size_t>(cellOffset(47, 15) + 1)], rig.e().ui.scheme[slot::PopupText]);
+  // The whole screen comes back.
   EXPECT_EQ(rig.display().memory, before);
   EXPECT_EQ(rig.display().window.left, 1);
 }

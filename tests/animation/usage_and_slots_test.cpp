@@ -33,7 +33,9 @@ TEST(UsageDisplay, FiveDigitsEndingAtColumn80) {
     showUsage(e);
     EXPECT_EQ(rig.screenText(24, 51, 30), c.text);
     EXPECT_EQ(rig.screenCell(80, 24) >> 8, e.ui.scheme[slot::AnimatorStatus]);
-    if (c.used == c.limit) EXPECT_EQ(rig.screenCell(51, 24) >> 8, 0);
+    if (c.used == c.limit) {
+      EXPECT_EQ(rig.screenCell(51, 24) >> 8, 0);
+    }
   }
   // Nothing outside Animator mode, nor in full-screen editing.
   for (bool animator : {false, true}) {
@@ -62,7 +64,7 @@ TEST(SlotList, EverySlotWithItsTextAndPosition) {
   EXPECT_EQ(rig.screenText(6, 17, 10), "   Comment");
   EXPECT_EQ(rig.screenText(6, 17 + 36, 8), "Position");
   EXPECT_EQ(rig.screenText(7, 17, 9), "0: <none>");
-  EXPECT_EQ(rig.screenText(9, 17, 18), "2: the ship leaves~");
+  EXPECT_EQ(rig.screenText(9, 17, 19), "2: the ship leaves~");
   EXPECT_EQ(rig.screenText(9, 17 + 38, 2), "2 ");
   EXPECT_EQ(rig.screenText(12, 17, 4), "5:  ");
   EXPECT_EQ(rig.screenText(12, 17 + 38, 1), "3");
