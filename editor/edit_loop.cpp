@@ -79,7 +79,7 @@ void handleCharacter(Editor& e, std::uint8_t c) {
       return;
     case 9:
       e.area.cursorColumn = nextTabStop(e);
-      e.loop.lastMove = move::None;
+      e.loop.lastMove = Move::None;
       return;
     case 13:
       commitRow(e.pages, e.area.cursorRow);
@@ -189,19 +189,21 @@ void readAndHandleKey(Editor& e) {
 
 bool moveByKey(Editor& e, std::uint8_t scanCode) {
   EditArea& a = e.area;
-  int& lastMove = e.loop.lastMove;
+  // Only an arrow that moves the cursor one cell leaves a direction: after a jump or an
+  // arrow the edge refuses, draw mode starts afresh in the next cell entered.
+  Move moved = Move::None;
   switch (scanCode) {
     case scan::Left:
-      if (a.cursorColumn > 1) { --a.cursorColumn; lastMove = move::Left; }
+      if (a.cursorColumn > 1) { --a.cursorColumn; moved = Move::Left; }
       break;
     case scan::Right:
-      if (a.cursorColumn < kColumns) { ++a.cursorColumn; lastMove = move::Right; }
+      if (a.cursorColumn < kColumns) { ++a.cursorColumn; moved = Move::Right; }
       break;
     case scan::Up:
-      if (a.cursorRow > 1) { --a.cursorRow; lastMove = move::Up; }
+      if (a.cursorRow > 1) { --a.cursorRow; moved = Move::Up; }
       break;
     case scan::Down:
-      if (a.cursorRow < a.editRows) { ++a.cursorRow; lastMove = move::Down; }
+      if (a.cursorRow < a.editRows) { ++a.cursorRow; moved = Move::Down; }
       break;
     case scan::Home: a.cursorColumn = 1; break;
     case scan::End: a.cursorColumn = kColumns; break;
@@ -212,6 +214,7 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
     case scan::CtrlHome: a.cursorColumn = ctrlHomeColumn(e); break;
     case scan::CtrlEnd: a.cursorColumn = ctrlEndColumn(e); break;
     case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
+    // The colour keys move nothing, so the line being drawn goes on after them.
     case scan::CtrlLeft: case scan::CtrlRight:
     case 144: case kHookCtrlUp: case 150: case kHookCtrlDown:
       colourKey(e, scanCode);
@@ -219,6 +222,7 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
     default:
       return false;
   }
+  e.loop.lastMove = moved;
   moveCursor(e, a.cursorColumn, a.cursorRow);
   return true;
 }
@@ -243,7 +247,7 @@ void typeCharacter(Editor& e, std::uint8_t c) {
     doubleBeep(e.platform);
     return;
   }
-  e.loop.lastMove = move::None;
+  e.loop.lastMove = Move::None;
   Page& page = currentPageImage(e.pages);
   const int x = e.area.cursorColumn, y = e.area.cursorRow;
   if (e.loop.insertMode && x < 79) {

@@ -24,11 +24,11 @@ bool motionMovesCursor(int helpContext) {
 void stepTowardsMouse(Editor& e) {
   const MouseInput& m = e.ui.mouse;
   EditArea& a = e.area;
-  struct Step { std::uint8_t key; int dx, dy, move; };
-  const Step step = m.column < a.cursorColumn ? Step{scan::Left, -1, 0, move::Left}
-                    : m.column > a.cursorColumn ? Step{scan::Right, 1, 0, move::Right}
-                    : m.row < a.cursorRow      ? Step{scan::Up, 0, -1, move::Up}
-                                               : Step{scan::Down, 0, 1, move::Down};
+  struct Step { std::uint8_t key; int dx, dy; Move move; };
+  const Step step = m.column < a.cursorColumn ? Step{scan::Left, -1, 0, Move::Left}
+                    : m.column > a.cursorColumn ? Step{scan::Right, 1, 0, Move::Right}
+                    : m.row < a.cursorRow      ? Step{scan::Up, 0, -1, Move::Up}
+                                               : Step{scan::Down, 0, 1, Move::Down};
   e.loop.lastKey = step.key;
   DrawCanvas canvas = drawCanvas(e);
   if (e.draw.drawMode) drawLeave(e.draw, canvas, e.loop.lastMove, step.key);

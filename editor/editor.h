@@ -17,11 +17,6 @@
 
 namespace vx {
 
-// Directions of the last one-cell cursor move, read by draw mode.
-namespace move {
-constexpr int Up = 0, Down = 1, Left = 2, Right = 3, None = 4;
-}
-
 struct MarkedBlock {
   int left = 1, top = 1, right = 1, bottom = 1;
 };
@@ -29,7 +24,7 @@ struct MarkedBlock {
 // The edit loop's own fields.
 struct EditLoop {
   std::uint8_t lastKey = 0;     // the key being handled; the scan code of an extended key
-  int lastMove = move::None;
+  Move lastMove = Move::None;   // the last one-cell arrow move, read by draw mode
   bool lastKeyWasArrow = false;
   bool insertMode = false;
   bool quitRequested = false;

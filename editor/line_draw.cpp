@@ -9,20 +9,21 @@
 namespace vx {
 namespace {
 
-// Directions as lastMove counts them; also the row of an arrow key in the tables.
-constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kNoMove = 4;
-
-int arrowDirection(std::uint8_t arrowScan) {
+Move arrowDirection(std::uint8_t arrowScan) {
   switch (arrowScan) {
-    case scan::Up: return kUp;
-    case scan::Down: return kDown;
-    case scan::Left: return kLeft;
-    case scan::Right: return kRight;
-    default: return kNoMove;
+    case scan::Up: return Move::Up;
+    case scan::Down: return Move::Down;
+    case scan::Left: return Move::Left;
+    case scan::Right: return Move::Right;
+    default: return Move::None;
   }
 }
 
-constexpr bool isVertical(int direction) { return direction == kUp || direction == kDown; }
+constexpr bool isVertical(Move direction) { return direction == Move::Up || direction == Move::Down; }
+constexpr bool isDirection(Move m) { return m != Move::None; }
+
+// A direction as the row or column of the tables below.
+constexpr std::size_t at(Move direction) { return static_cast<std::size_t>(direction); }
 
 // Arriving adds the arm back towards the cell just left: after moving up, a down arm.
 constexpr std::array<int, 4> kArriveRule = {1, 2, 3, 4};
@@ -42,16 +43,6 @@ constexpr std::array<std::array<int, 4>, 4> kLeaveFreshRule = {{
 // crossing a line gives a tee on arrival and a cross on leaving.
 constexpr std::array<int, 4> kLeaveLineRule = {2, 1, 4, 3};
 
-bool canMove(const EditArea& area, int direction) {
-  switch (direction) {
-    case kUp: return area.cursorRow > 1;
-    case kDown: return area.cursorRow < area.editRows;
-    case kLeft: return area.cursorColumn > 1;
-    case kRight: return area.cursorColumn < kColumns;
-    default: return false;
-  }
-}
-
 bool joinsOtherStyle(const DrawState& state) {
   return state.foundSet >= 1 && state.foundSet <= kLineSets && state.foundSet != state.drawSet;
 }
@@ -65,11 +56,13 @@ void useMixedSet(DrawState& state, bool vertical) {
   const bool horizontalDouble = vertical ? doubleHorizontal(found) : doubleHorizontal(drawn);
   const bool verticalDouble = vertical ? doubleVertical(drawn) : doubleVertical(found);
   state.foundSet = setWithStrokes(horizontalDouble, verticalDouble);
-  state.shapeIndex = findLineChar(state.pendingChar).shape;
   state.pendingChar = lineChar(state.foundSet, state.shapeIndex);
 }
 
 void placeLineChar(DrawState& state, DrawCanvas& canvas, bool vertical, bool leaving) {
+  // The shape placed, not the one found: after a change of line set, leaving brings
+  // the cell into the new style from it, and must not lose the arm arrival added.
+  state.shapeIndex = findLineChar(state.pendingChar).shape;
   if (joinsOtherStyle(state)) useMixedSet(state, vertical);
   const int x = canvas.area.cursorColumn, y = canvas.area.cursorRow;
   const auto offset = static_cast<std::size_t>(cellOffset(x, y));
@@ -88,17 +81,17 @@ void placeLineChar(DrawState& state, DrawCanvas& canvas, bool vertical, bool lea
 
 }  // namespace
 
-void toggleDrawMode(DrawState& state, int& lastMove, bool& statusDirty) {
+void toggleDrawMode(DrawState& state, Move& lastMove, bool& statusDirty) {
   state.drawMode = !state.drawMode;
-  lastMove = kNoMove;
+  lastMove = Move::None;
   statusDirty = true;
 }
 
-void drawArrive(DrawState& state, DrawCanvas& canvas, int lastMove) {
+void drawArrive(DrawState& state, DrawCanvas& canvas, Move lastMove) {
   const Page& page = currentPageImage(canvas.pages);
   const std::uint8_t c = page[static_cast<std::size_t>(cellOffset(canvas.area.cursorColumn, canvas.area.cursorRow))];
   state.pendingChar = c;
-  if (lastMove < kUp || lastMove > kRight) return;
+  if (!isDirection(lastMove)) return;
   const bool vertical = isVertical(lastMove);
   state.freshCell = !isLineChar(c);
   if (state.freshCell) {
@@ -112,20 +105,19 @@ void drawArrive(DrawState& state, DrawCanvas& canvas, int lastMove) {
     state.shapeIndex = place.shape;
     state.pendingChar = lineChar(state.drawSet, state.shapeIndex);
   }
-  state.pendingChar = applyArmRule(kArriveRule[static_cast<std::size_t>(lastMove)], state.pendingChar, state.drawSet);
+  state.pendingChar = applyArmRule(kArriveRule[at(lastMove)], state.pendingChar, state.drawSet);
   placeLineChar(state, canvas, vertical, false);
 }
 
-void drawLeave(DrawState& state, DrawCanvas& canvas, int lastMove, std::uint8_t arrowScan) {
+void drawLeave(DrawState& state, DrawCanvas& canvas, Move lastMove, std::uint8_t arrowScan) {
   // A line starts in the first cell entered, never where the cursor stood.
-  if (lastMove < kUp || lastMove > kRight) return;
-  const int direction = arrowDirection(arrowScan);
-  if (!canMove(canvas.area, direction)) return;
+  if (!isDirection(lastMove)) return;
+  const Move direction = arrowDirection(arrowScan);
+  if (!isDirection(direction)) return;
   // The rules match characters of the draw set: a junction placed in a mixed style
   // comes back into it first.
   if (joinsOtherStyle(state)) state.pendingChar = lineChar(state.drawSet, state.shapeIndex);
-  const auto row = static_cast<std::size_t>(direction);
-  const int rule = state.freshCell ? kLeaveFreshRule[row][static_cast<std::size_t>(lastMove)] : kLeaveLineRule[row];
+  const int rule = state.freshCell ? kLeaveFreshRule[at(direction)][at(lastMove)] : kLeaveLineRule[at(direction)];
   if (rule != 0) state.pendingChar = applyArmRule(rule, state.pendingChar, state.drawSet);
   placeLineChar(state, canvas, isVertical(direction), true);
 }

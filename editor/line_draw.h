@@ -8,10 +8,9 @@
 //   top of next pass: drawArrive (when the last extended key was an arrow)
 // and a mouse step calls drawLeave, moves, sets the last move and calls drawArrive.
 //
-// Moves are the edit loop's lastMove values: 0 up, 1 down, 2 left, 3 right, 4 none.
 // Anything but a successful one-cell arrow move (a jump, Tab, a typed character, the
-// draw-mode toggle, a refused arrow) leaves 4 behind, and the next line then starts in
-// the first cell entered.
+// draw-mode toggle, a refused arrow) leaves Move::None behind, and the next line then
+// starts in the first cell entered.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -20,6 +19,11 @@
 #include "editor/page_store.h"
 
 namespace vx {
+
+// The direction of the last one-cell cursor move (the edit loop's lastMove): set by
+// the cursor movement and the mouse, read by draw mode. The order is the one the
+// drawing tables are laid out in.
+enum class Move : std::uint8_t { Up, Down, Left, Right, None };
 
 // What draw mode keeps between keys.
 struct DrawState {
@@ -50,18 +54,18 @@ struct DrawCanvas {
 
 // Alt-M, the menu item and the mouse button: flips draw mode and asks for the status
 // line ("Draw" / "Text"). A line never joins across the toggle.
-void toggleDrawMode(DrawState& state, int& lastMove, bool& statusDirty);
+void toggleDrawMode(DrawState& state, Move& lastMove, bool& statusDirty);
 
 // Before an arrow key moves the cursor: turns the piece under the cursor towards the
 // direction of the key (a straight piece laid on arrival becomes a corner; a line that
-// was there gets the arm). arrowScan is the scan code of Up, Down, Left or Right. An
-// arrow the edge of the editable area will refuse draws nothing, so a refused key
-// never leaves an arm pointing off the picture.
-void drawLeave(DrawState& state, DrawCanvas& canvas, int lastMove, std::uint8_t arrowScan);
+// was there gets the arm). arrowScan is the scan code of Up, Down, Left or Right. It
+// runs before the move is known to succeed: an arrow the edge of the editable area
+// refuses still turns the piece towards the edge, and the line ends there.
+void drawLeave(DrawState& state, DrawCanvas& canvas, Move lastMove, std::uint8_t arrowScan);
 
 // After a one-cell move, on the cell the cursor now stands on: lays a straight piece
 // into an empty cell, or adds the arm towards the cell just left to a line that is
-// there. Nothing happens when lastMove is 4.
-void drawArrive(DrawState& state, DrawCanvas& canvas, int lastMove);
+// there. Nothing happens when lastMove is Move::None.
+void drawArrive(DrawState& state, DrawCanvas& canvas, Move lastMove);
 
 }  // namespace vx
