@@ -122,13 +122,16 @@ int runKeyTest(Platform& p) {
   showStatus(d, kMouseRow, "Mouse: (no report yet)");
   for (;;) {
     p.waitInput(-1);
-    if (const std::uint8_t hook = p.takeHookCode()) {
-      const std::string text = "Key:   0 " + std::to_string(hook) + "   " + hookName(hook) + "  (keyboard hook)";
-      showStatus(d, kKeyRow, text);
-      logLine(d, s, text);
-      s.escOnce = false;
-    }
+    // Hook codes wait in line with the keys: take each at its turn, so the log shows
+    // the presses in the order they were made.
     while (p.keyWaiting()) {
+      if (const std::uint8_t hook = p.takeHookCode()) {
+        const std::string text = "Key:   0 " + std::to_string(hook) + "   " + hookName(hook) + "  (keyboard hook)";
+        showStatus(d, kKeyRow, text);
+        logLine(d, s, text);
+        s.escOnce = false;
+        continue;
+      }
       const PcKey key = p.readKey();
       const std::string text = keyText(key);
       showStatus(d, kKeyRow, text);

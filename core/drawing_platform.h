@@ -13,7 +13,7 @@ class DrawingPlatform : public Platform {
   TimeOfDay timeOfDay() override { return {}; }
   void soundOn(int) override { ++tones; }
   void soundOff() override {}
-  ShellResult runShell() override { return {}; }
+  ShellResult runShell(std::string_view) override { return {}; }
 
  protected:
   void present() override {}

@@ -1,19 +1,24 @@
 #include "core/platform.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace vx {
 
-// A key buffer as deep as the BIOS one; further keys are dropped (the BIOS beeps).
-constexpr std::size_t kKeyBufferSize = 15;
+Platform::Platform() {
+  // A save that grows past the file-size limit (ulimit -f) must fail like a full disk,
+  // with the old file kept and the user told; the signal's default would kill the
+  // program halfway through the write instead.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void Platform::arrive(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
-      if (keyBuffer_.size() < kKeyBufferSize) keyBuffer_.push_back(event.key);
+      keyQueue_.push_back(QueuedKey{event.key, 0});
       break;
     case InputEvent::Kind::Hook:
-      if (keyboardHookInstalled) hookCode_ = event.hook;
+      if (keyboardHookInstalled) keyQueue_.push_back(QueuedKey{PcKey{}, event.hook});
       break;
     case InputEvent::Kind::Mouse:
       mouse.physicalEvent(event.column, event.row, event.buttons);
@@ -25,18 +30,19 @@ void Platform::arrive(const InputEvent& event) {
 bool Platform::keyWaiting() {
   present();
   pumpInput(0);
-  return !keyBuffer_.empty();
+  return !keyQueue_.empty();
 }
 
 PcKey Platform::readKey() {
   present();
   pumpInput(0);
-  while (keyBuffer_.empty()) {
+  while (keyQueue_.empty()) {
     pumpInput(-1);
     present();
   }
-  PcKey key = keyBuffer_.front();
-  keyBuffer_.pop_front();
+  const QueuedKey head = keyQueue_.front();
+  keyQueue_.pop_front();
+  const PcKey key = head.hook != 0 ? extendedKey(head.hook) : head.key;
   shift_ = key.shift;
   consumed();
   return key;
@@ -44,11 +50,10 @@ PcKey Platform::readKey() {
 
 std::uint8_t Platform::takeHookCode() {
   pumpInput(0);
-  const std::uint8_t code = hookCode_;
-  if (code != 0) {
-    hookCode_ = 0;
-    consumed();
-  }
+  if (keyQueue_.empty() || keyQueue_.front().hook == 0) return 0;
+  const std::uint8_t code = keyQueue_.front().hook;
+  keyQueue_.pop_front();
+  consumed();
   return code;
 }
 

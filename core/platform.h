@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/display.h"
@@ -33,6 +34,7 @@ struct ShellResult {
 
 class Platform {
  public:
+  Platform();
   virtual ~Platform() = default;
 
   Display display;
@@ -41,12 +43,18 @@ class Platform {
   std::vector<std::string> arguments;  // command-line parameters, switches removed
   std::uint32_t freeMemory = 1000000;  // largest free block, in bytes
 
-  // Keyboard. Waiting shows the display first, since nothing changes it meanwhile.
-  bool keyWaiting();
-  PcKey readKey();                 // waits for a key
+  // Keyboard. Keys and keyboard-hook codes wait in one queue, in the order they came,
+  // with no limit: a terminal paste delivers hundreds of keys at once and none may be
+  // lost. Waiting shows the display first, since nothing changes it meanwhile.
+  bool keyWaiting();               // a key or a hook code is waiting
+  // Waits for the next key. A hook code at the head of the queue comes out as the
+  // extended key the key reader makes of it (0, then the code).
+  PcKey readKey();
   bool shiftDown() const { return shift_; }  // of the key being read
-  std::uint8_t takeHookCode();     // 160 / 164 left by the keyboard hook, else 0
-  bool keyboardHookInstalled = false;
+  // The hook code (160 / 164) at the head of the queue, taken; 0 when the head is a key
+  // or nothing waits.
+  std::uint8_t takeHookCode();
+  bool keyboardHookInstalled = false;  // hook codes arriving meanwhile are dropped
 
   // Mouse driver functions 0, 1, 2, 3, 4, 6, 7, 8.
   bool mouseReset() { return mouse.reset(); }
@@ -77,7 +85,9 @@ class Platform {
 
   // Process.
   std::string environment(const std::string& name) const;
-  virtual ShellResult runShell() = 0;
+  // Runs the command interpreter and waits for it. notice is shown on the screen the
+  // interpreter runs on, just before it starts (the terminal's normal screen).
+  virtual ShellResult runShell(std::string_view notice) = 0;
   [[noreturn]] void exitProgram(int code) { throw ProgramExit{code}; }
 
  protected:
@@ -90,13 +100,17 @@ class Platform {
   virtual void consumed() {}
 
   void arrive(const InputEvent& event);
-  bool inputPending() const { return !keyBuffer_.empty() || hookCode_ != 0 || mouseUnseen_; }
+  bool inputPending() const { return !keyQueue_.empty() || mouseUnseen_; }
 
  private:
+  struct QueuedKey {
+    PcKey key;
+    std::uint8_t hook = 0;  // non-zero: a keyboard-hook code, not a key
+  };
+
   void seeMouse();
 
-  std::deque<PcKey> keyBuffer_;
-  std::uint8_t hookCode_ = 0;
+  std::deque<QueuedKey> keyQueue_;
   bool mouseUnseen_ = false;
   bool shift_ = false;
   std::uint32_t randSeed_ = 0;

@@ -62,12 +62,13 @@ class SpawnSetup {
     posix_spawn_file_actions_init(&actions_);
     posix_spawnattr_init(&attr_);
     if (input == ShellInput::NullDevice) posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
-    // The child starts with default interrupt handling and nothing blocked, whatever
-    // we do with signals ourselves (ignored dispositions survive exec).
+    // The child starts with default interrupt and file-size handling and nothing
+    // blocked, whatever we do with signals ourselves (ignored dispositions survive exec).
     sigset_t defaults, none;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGXFSZ);  // we ignore it so that saves fail cleanly; the child need not
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr_, &defaults);
     posix_spawnattr_setsigmask(&attr_, &none);

@@ -15,6 +15,10 @@ const char kFarewell[] = "Thanks for using Vexilon";
 
 namespace {
 
+// Written where the interpreter runs: in display memory as ever, and by the platform on
+// the screen the interpreter really gets (a terminal's normal screen).
+constexpr char kShellNotice[] = "Type \"EXIT\" to return to Vexilon...\r\n\n";
+
 // What a failed shell reports, by the error of the run.
 std::string shellError(int error) {
   switch (error) {
@@ -46,9 +50,9 @@ void shellToDos(Editor& e) {
     setTextColours(p.display, text & 0x0F, text >> 4);
     consoleSetWindow(p.display, 1, 1, kColumns, kRows);
     consoleClearWindow(p.display);
-    consoleWrite(p, "Type \"EXIT\" to return to Vexilon...\r\n\n");
+    consoleWrite(p, kShellNotice);
     cursorNormal(p.display, e.ui.startupCursorShape);
-    result = p.runShell();
+    result = p.runShell(kShellNotice);
     p.keyboardHookInstalled = e.settings.keyboardHook;
     initMouse(e.ui.mouse, e.platform);
     moveCursor(e, e.area.cursorColumn, e.area.cursorRow);

@@ -19,7 +19,7 @@ class FuzzPlatform : public vx::Platform {
   vx::TimeOfDay timeOfDay() override { return {}; }
   void soundOn(int) override {}
   void soundOff() override {}
-  vx::ShellResult runShell() override { return {}; }
+  vx::ShellResult runShell(std::string_view) override { return {}; }
 
  protected:
   void present() override {}

@@ -58,7 +58,7 @@ void HeadlessPlatform::soundOn(int hertz) {
 
 void HeadlessPlatform::soundOff() { endTone(); }
 
-ShellResult HeadlessPlatform::runShell() {
+ShellResult HeadlessPlatform::runShell(std::string_view) {
   present();
   return runCommandInterpreter(ShellInput::NullDevice);
 }
@@ -78,8 +78,8 @@ void HeadlessPlatform::pumpInput(int timeoutMs) {
   if (deliverDue() || timeoutMs == 0) return;
   // The program waits for something other than what arrived last (a key prompt while
   // the mouse moved, a hook code nobody takes): the person goes on all the same.
-  if (untaken_) {
-    untaken_ = false;
+  if (untaken_ > 0) {
+    untaken_ = 0;
     takenAt_ = now_;
   }
   const std::uint64_t at = nextArrival();
@@ -101,9 +101,8 @@ void HeadlessPlatform::sleepFor(int ms) {
 }
 
 void HeadlessPlatform::consumed() {
-  if (!untaken_) return;
-  untaken_ = false;
-  takenAt_ = now_;
+  if (untaken_ == 0) return;
+  if (--untaken_ == 0) takenAt_ = now_;
 }
 
 std::uint64_t HeadlessPlatform::nextArrival() const {
@@ -111,11 +110,17 @@ std::uint64_t HeadlessPlatform::nextArrival() const {
   return takenAt_ + 1 + static_cast<std::uint64_t>(std::max<std::int64_t>(wait, 0));
 }
 
-// Brings in the next event if it has arrived by now; only one is ever outstanding.
+// Brings in the next event if it has arrived by now, with the rest of its paste; only
+// one event (or one paste) is ever outstanding.
 bool HeadlessPlatform::deliverDue() {
-  if (untaken_ || next_ >= script_.events.size() || nextArrival() > now_) return false;
-  const ScriptEvent& e = script_.events[next_++];
-  untaken_ = true;
+  if (untaken_ > 0 || next_ >= script_.events.size() || nextArrival() > now_) return false;
+  do deliver(script_.events[next_++]);
+  while (next_ < script_.events.size() && script_.events[next_].pasted);
+  return true;
+}
+
+void HeadlessPlatform::deliver(const ScriptEvent& e) {
+  ++untaken_;
   switch (e.kind) {
     case ScriptEvent::Kind::Key:
       arrive(InputEvent::keyEvent(e.key));
@@ -136,7 +141,6 @@ bool HeadlessPlatform::deliverDue() {
       arrive(InputEvent::mouseEvent(mouse.column(), mouse.row(), heldButtons_));
       break;
   }
-  return true;
 }
 
 void HeadlessPlatform::noteCursorShape() {

@@ -3,10 +3,11 @@
 //
 // Arrival: script events arrive in order. An event arrives 1 ms after the previous one
 // was taken by the program (a key read, a hook code taken, a mouse report first seen by
-// a poll), plus its <Wait:MS>; the first at 1 ms plus its wait. When the program blocks
-// for input while the last event is still untaken (it waits for a key, the event was a
-// mouse move), the event counts as taken then: a person does not wait for a program
-// that is not looking.
+// a poll), plus its <Wait:MS>; the first at 1 ms plus its wait. The keys of a paste
+// arrive all at once with the first of them, and the event after the paste waits until
+// the last of them was taken. When the program blocks for input while events are still
+// untaken (it waits for a key, the event was a mouse move), they count as taken then: a
+// person does not wait for a program that is not looking.
 //
 // The clock moves only when the program sleeps, reads the time (1 ms a read) or blocks
 // for input (it jumps to the next arrival). When the program blocks for input and the
@@ -49,8 +50,9 @@ class HeadlessPlatform : public Platform {
   void soundOn(int hertz) override;
   void soundOff() override;
   // The command interpreter with standard input from /dev/null, so it cannot wait for
-  // a person who is not there.
-  ShellResult runShell() override;
+  // a person who is not there. The notice is already in display memory, where the
+  // dumps show it; nobody sees another screen.
+  ShellResult runShell(std::string_view notice) override;
 
   // Virtual time now, without the cost of a clock read.
   std::uint64_t virtualNow() const { return now_; }
@@ -68,6 +70,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   bool deliverDue();
+  void deliver(const ScriptEvent& e);
   std::uint64_t nextArrival() const;
   void noteCursorShape();
   void endTone();
@@ -75,7 +78,7 @@ class HeadlessPlatform : public Platform {
 
   KeyScript script_;
   std::size_t next_ = 0;           // the event to arrive next (size(): the end)
-  bool untaken_ = false;           // the last arrival is not yet taken
+  std::size_t untaken_ = 0;        // arrivals not yet taken (more than one in a paste)
   std::uint64_t takenAt_ = 0;      // when the last arrival was taken
   std::uint64_t now_ = 0;
   std::uint16_t heldButtons_ = 0;

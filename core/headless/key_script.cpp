@@ -109,14 +109,24 @@ struct Parser {
   int line = 1, column = 1;
   KeyScript script;
   std::int64_t pendingWait = 0;
+  // An open <Paste>: where it began, and whether it has its first key yet.
+  bool pasting = false;
+  bool pasteHasKey = false;
+  int pasteLine = 0, pasteColumn = 0;
 
   // A wait belongs to the event after it.
   void emit(ScriptEvent e) {
     e.waitMs = pendingWait;
     pendingWait = 0;
+    e.pasted = pasting && pasteHasKey;
+    if (pasting) pasteHasKey = true;
     script.events.push_back(e);
   }
 };
+
+bool equalsNoCase(std::string_view s, std::string_view lower) {
+  return s.size() == lower.size() && startsWithNoCase(s, lower);
+}
 
 bool applyPlainCode(std::string_view arg, Parser& p) {
   const auto n = number(arg, 255);
@@ -184,10 +194,29 @@ constexpr Directive kDirectives[] = {
     {"wait:", "bad wait (0-86400000 ms)", applyWait},
 };
 
+// Only keys come with a paste: the mouse and the clock have no place in one.
+bool allowedInPaste(std::string_view prefix) { return prefix == "#" || prefix == "scan:"; }
+
 // The complaint about the contents of <...>, or nullptr when it was taken.
-const char* applyToken(std::string_view inside, Parser& p) {
-  for (const auto& d : kDirectives)
-    if (startsWithNoCase(inside, d.prefix)) return d.apply(inside.substr(d.prefix.size()), p) ? nullptr : d.complaint;
+const char* applyToken(std::string_view inside, Parser& p, int column) {
+  if (equalsNoCase(inside, "paste")) {
+    if (p.pasting) return "a paste already open at";
+    p.pasting = true;
+    p.pasteHasKey = false;
+    p.pasteLine = p.line;
+    p.pasteColumn = column;
+    return nullptr;
+  }
+  if (equalsNoCase(inside, "/paste")) {
+    if (!p.pasting) return "no paste open for";
+    p.pasting = false;
+    return nullptr;
+  }
+  for (const auto& d : kDirectives) {
+    if (!startsWithNoCase(inside, d.prefix)) continue;
+    if (p.pasting && !allowedInPaste(d.prefix)) return "only keys can be pasted, not";
+    return d.apply(inside.substr(d.prefix.size()), p) ? nullptr : d.complaint;
+  }
   const auto named = keyByName(inside);
   if (!named) return "unknown key";
   p.emit(named->hook != 0 ? ScriptEvent::hookCode(named->hook) : ScriptEvent::keyPress(named->key));
@@ -214,7 +243,7 @@ std::optional<ScriptError> readToken(Parser& p) {
     ++chars;
     if (d.codePoint == '>') {
       const std::string_view token = p.text.substr(start, at - start);
-      if (const char* complaint = applyToken(token.substr(1, token.size() - 2), p))
+      if (const char* complaint = applyToken(token.substr(1, token.size() - 2), p, startColumn))
         return errorAt(p.line, startColumn, printable(token), complaint);
       p.pos = at;
       p.column += chars;
@@ -315,6 +344,7 @@ KeyScriptResult parseKeyScript(std::string_view utf8) {
     p.pos += d.length;
     ++p.column;
   }
+  if (p.pasting) return errorAt(p.pasteLine, p.pasteColumn, "<Paste>", "missing </Paste> for");
   p.script.endWaitMs = p.pendingWait;
   return std::move(p.script);
 }

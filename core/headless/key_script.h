@@ -12,6 +12,8 @@
 //   <Down:B>       presses button B (L, R or M); <Up:B> releases it; <Click:B> is both
 //   <Wait:MS>      the next event arrives MS ms of virtual time later (waits add up);
 //                  after the last event it keeps the run going that long
+//   <Paste>...</Paste>  the keys between arrive all at once, as a terminal paste
+//                  delivers them (keys only: no mouse events or waits inside)
 //
 // Positions in errors are 1-based lines and columns counted in characters (a tab is one).
 #pragma once
@@ -36,6 +38,7 @@ struct ScriptEvent {
   int column = 0, row = 0;   // MouseMove, 1-based cell
   int button = 0;            // ButtonDown, ButtonUp: kButtonLeft / Right / Middle
   std::int64_t waitMs = 0;   // extra virtual time before it arrives
+  bool pasted = false;       // arrives together with the event before it (a paste)
 
   static ScriptEvent keyPress(PcKey k, std::int64_t wait = 0);
   static ScriptEvent hookCode(std::uint8_t code, std::int64_t wait = 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/shell.h"
+#include "core/terminal/too_small_notice.h"
 
 namespace vx {
 namespace {
@@ -75,12 +76,15 @@ void TerminalPlatform::soundOn(int) {
   if (tty_.entered()) tty_.writeAll("\a");
 }
 
-ShellResult TerminalPlatform::runShell() {
-  present();
+ShellResult TerminalPlatform::runShell(std::string_view notice) {
+  // The notice goes on the screen the interpreter runs on; shown on ours, it would be
+  // gone with the alternate screen before anyone could read it.
   tty_.leave();
+  tty_.writeAll(std::string(notice));
   ShellResult result = runCommandInterpreter(ShellInput::Inherit);
   tty_.enter();
   writer_.invalidate();
+  noticeShown_ = false;
   present();
   return result;
 }
@@ -105,30 +109,43 @@ void TerminalPlatform::present() {
   int columns = 0, rows = 0;
   tty_.size(columns, rows);
   if (columns < kColumns || rows < kRows) {
-    if (!tooSmall_) {
-      tooSmall_ = true;
-      tty_.writeAll("\x1b[0m\x1b[2J\x1b[H\x1b[?25lThe terminal must be at least 80 x 25 to show this program; please enlarge it.");
-    }
+    tooSmall_ = true;
+    if (!noticeShown_) showTooSmallNotice(columns, rows);
     return;
   }
   if (tooSmall_) {
     tooSmall_ = false;
+    noticeShown_ = false;
     writer_.invalidate();
   }
   out_.clear();
   writer_.render(frame(), out_);
   if (!out_.empty()) tty_.writeAll(out_);
+  // The picture is on the screen again: what was typed meanwhile may act now.
+  if (!heldInput_.empty()) {
+    std::vector<InputEvent> held;
+    held.swap(heldInput_);
+    for (const InputEvent& e : held) arrive(e);
+  }
+}
+
+void TerminalPlatform::showTooSmallNotice(int columns, int rows) {
+  noticeShown_ = true;
+  out_ = "\x1b[0m\x1b[2J\x1b[?25l";
+  int row = 1;
+  for (const std::string& line : tooSmallNotice(columns, rows)) out_ += "\x1b[" + std::to_string(row++) + ";1H" + line;
+  tty_.writeAll(out_);
 }
 
 void TerminalPlatform::handleSignals() {
   if (Tty::takeResumed()) {
     tty_.resume();
     writer_.invalidate();
-    tooSmall_ = false;
+    noticeShown_ = false;
   }
   if (Tty::takeResized()) {
     writer_.invalidate();
-    tooSmall_ = false;
+    noticeShown_ = false;
   }
 }
 
@@ -154,7 +171,11 @@ void TerminalPlatform::readAvailable(int timeoutMs) {
     }
   }
   if (auto deadline = decoder_.deadline(); deadline && clockMs() >= *deadline) decoder_.expire(clockMs(), events);
-  for (const InputEvent& e : events) arrive(e);
+  for (const InputEvent& e : events) {
+    // Keys wait for the picture; a mouse report points at a picture nobody can see.
+    if (!tooSmall_) arrive(e);
+    else if (e.kind != InputEvent::Kind::Mouse) heldInput_.push_back(e);
+  }
 }
 
 void TerminalPlatform::pumpInput(int timeoutMs) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/platform.h"
 #include "core/terminal/key_decoder.h"
@@ -34,7 +35,9 @@ class TerminalPlatform : public Platform {
   TimeOfDay timeOfDay() override;
   void soundOn(int hertz) override;
   void soundOff() override {}
-  ShellResult runShell() override;
+  // Leaves the terminal as it was found, writes the notice on the normal screen, runs
+  // the interpreter there and takes the terminal back afterwards.
+  ShellResult runShell(std::string_view notice) override;
 
  protected:
   void present() override;
@@ -44,13 +47,18 @@ class TerminalPlatform : public Platform {
  private:
   void handleSignals();
   void readAvailable(int timeoutMs);
+  void showTooSmallNotice(int columns, int rows);
   TerminalFrame frame() const;
 
   Tty tty_;
   KeyDecoder decoder_;
   ScreenWriter writer_;
   ColourMode colourMode_;
+  // While the terminal is too small the notice stands in for the picture, and keys wait
+  // here until the picture can be seen again: nothing is edited blind.
   bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  std::vector<InputEvent> heldInput_;
   std::uint64_t lastBellMs_ = 0;
   bool bellEver_ = false;
   std::string out_;

@@ -51,39 +51,71 @@ void onFatal(int sig) {
 
 void onWinch(int) { gResized = true; }
 
-void onStop(int) {
-  restoreFromSignal();
-  std::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);
-}
-
-void onCont(int) {
-  std::signal(SIGTSTP, onStop);
-  gResumed = true;
-}
-
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE};
-
-void installHandlers() {
+void setAction(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = onFatal;
-  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
-  sa.sa_handler = onWinch;
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = onStop;
-  sa.sa_flags = 0;
-  sigaction(SIGTSTP, &sa, nullptr);
-  sa.sa_handler = onCont;
-  sigaction(SIGCONT, &sa, nullptr);
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+// Suspend: the terminal goes back as it was, then the stop itself. The stop may never
+// happen (the signal is discarded in a process group without job control, or one that
+// lost its shell): whether we were continued or never stopped, the terminal is taken
+// back and everything redrawn.
+void onStop(int) {
+  const int savedErrno = errno;
+  restoreFromSignal();
+  setAction(SIGTSTP, SIG_DFL, 0);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);  // stops here until SIGCONT, or returns at once when discarded
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  setAction(SIGTSTP, onStop, 0);
+  gResumed = true;
+  errno = savedErrno;
+}
+
+void onCont(int) { gResumed = true; }
+
+// Signals with a handler of their own, or whose default does not end the program.
+bool keepsProgram(int sig) {
+  switch (sig) {
+    case SIGKILL: case SIGSTOP:  // cannot be caught
+    case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:
+    case SIGTSTP: case SIGTTIN: case SIGTTOU:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every signal that would end the program puts the terminal back first, so a stray
+// kill never leaves the user's terminal raw and on the alternate screen. One that was
+// ignored when we started stays ignored: it cannot end the program.
+void installHandlers() {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (keepsProgram(sig)) continue;
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    setAction(sig, onFatal, 0);
+  }
+  setAction(SIGWINCH, onWinch, SA_RESTART);
+  setAction(SIGTSTP, onStop, 0);
+  setAction(SIGCONT, onCont, 0);
 }
 
 void removeHandlers() {
-  for (int sig : kFatalSignals) std::signal(sig, SIG_DFL);
-  std::signal(SIGWINCH, SIG_DFL);
-  std::signal(SIGTSTP, SIG_DFL);
-  std::signal(SIGCONT, SIG_DFL);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (keepsProgram(sig)) continue;
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onFatal) setAction(sig, SIG_DFL, 0);
+  }
+  setAction(SIGWINCH, SIG_DFL, 0);
+  setAction(SIGTSTP, SIG_DFL, 0);
+  setAction(SIGCONT, SIG_DFL, 0);
 }
 
 }  // namespace

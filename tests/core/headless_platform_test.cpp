@@ -43,6 +43,21 @@ TEST(HeadlessPlatform, ADrainOfWaitingKeysSeesOnlyWhatHasArrived) {
   EXPECT_EQ(p.virtualNow(), 11u);
 }
 
+TEST(HeadlessPlatform, APasteArrivesAtOnceAndKeepsItsOrder) {
+  HeadlessPlatform p(script("<Paste>a<Ctrl-Down>bcdefghijklmnopqrstuvwxyz</Paste>!"));
+  p.keyboardHookInstalled = true;
+  p.delay(10);
+  EXPECT_EQ(p.takeHookCode(), 0) << "a key is ahead of the hook code";
+  EXPECT_EQ(p.readKey().code, 'a');
+  EXPECT_EQ(p.takeHookCode(), kHookCtrlDown);
+  std::string drained;
+  while (p.keyWaiting()) drained += static_cast<char>(p.readKey().code);
+  EXPECT_EQ(drained, "bcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(p.virtualNow(), 10u);
+  EXPECT_EQ(p.readKey().code, '!');  // 1 ms after the last pasted key was taken
+  EXPECT_EQ(p.virtualNow(), 11u);
+}
+
 TEST(HeadlessPlatform, WaitsDelayArrivalAndBlockingJumpsTheClock) {
   HeadlessPlatform p(script("<Wait:500>x<Wait:50>y"));
   EXPECT_FALSE(p.waitInput(100));  // x is due at 501
@@ -262,7 +277,7 @@ TEST(Shell, RunsTheChildAndReportsHowItWent) {
   const std::string saved = old ? old : "";
   ::setenv("COMSPEC", cases[0].program.c_str(), 1);
   HeadlessPlatform p(script(""));
-  const ShellResult r = p.runShell();
+  const ShellResult r = p.runShell("");
   if (old) ::setenv("COMSPEC", saved.c_str(), 1); else ::unsetenv("COMSPEC");
   EXPECT_EQ(r.exitCode, 7);
   std::filesystem::remove_all(dir);

@@ -16,6 +16,10 @@ using E = ScriptEvent;
 
 E key(std::uint8_t code, std::int64_t wait = 0) { return E::keyPress(plainKey(code), wait); }
 E ext(std::uint8_t scanCode) { return E::keyPress(extendedKey(scanCode)); }
+E pasted(E e) {
+  e.pasted = true;
+  return e;
+}
 
 TEST(KeyScript, ScriptsBecomeEvents) {
   struct Case {
@@ -43,6 +47,10 @@ TEST(KeyScript, ScriptsBecomeEvents) {
       {"<Wait:100>a<Wait:5><wait:7>b", {key('a', 100), key('b', 12)}},
       {"<Wait:40><Click:L>", {E::buttonDown(kButtonLeft, 40), E::buttonUp(kButtonLeft)}},
       {"a<Wait:300>", {key('a')}, 300},
+      // A paste: the keys after its first arrive with it; a wait before it is its own.
+      {"x<Wait:9><paste>ab<Ctrl-Up><<</PASTE>c",
+       {key('x'), key('a', 9), pasted(key('b')), pasted(E::hookCode(kHookCtrlUp)), pasted(key('<')), key('c')}},
+      {"<Paste></Paste>", {}},
       {"", {}},
   };
   for (const auto& c : cases) {
@@ -88,6 +96,11 @@ TEST(KeyScript, BadScriptsNameLineColumnAndToken) {
       {"\xC0\xAF", 1, 1, "\\xC0", "invalid UTF-8"},           // overlong '/'
       {"\xED\xA0\x80", 1, 1, "\\xED", "invalid UTF-8"},       // a surrogate
       {"<Alt-\xFF>", 1, 6, "\\xFF", "invalid UTF-8"},
+      {"a\n <Paste>bc", 2, 2, "<Paste>", "missing </Paste> for"},
+      {"<Paste>a<Paste>", 1, 9, "<Paste>", "a paste already open at"},
+      {"a</Paste>", 1, 2, "</Paste>", "no paste open for"},
+      {"<Paste>a<Wait:5>b</Paste>", 1, 9, "<Wait:5>", "only keys can be pasted, not"},
+      {"<Paste><Click:L></Paste>", 1, 8, "<Click:L>", "only keys can be pasted, not"},
   };
   for (const auto& c : cases) {
     const KeyScriptResult r = parseKeyScript(c.script);

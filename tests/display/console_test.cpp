@@ -19,7 +19,7 @@ class SoundRecorder : public Platform {
   TimeOfDay timeOfDay() override { return {}; }
   void soundOn(int hertz) override { events.push_back("on " + std::to_string(hertz)); }
   void soundOff() override { events.push_back("off"); }
-  ShellResult runShell() override { return {}; }
+  ShellResult runShell(std::string_view) override { return {}; }
 
  protected:
   void present() override {}
