@@ -156,8 +156,11 @@ void TerminalPlatform::readAvailable(int timeoutMs) {
     const int untilDeadline = *deadline > now ? static_cast<int>(*deadline - now) : 0;
     if (timeoutMs < 0 || untilDeadline < timeoutMs) timeoutMs = untilDeadline;
   }
-  pollfd pfd{tty_.inFd(), POLLIN, 0};
-  const int ready = ::poll(&pfd, 1, timeoutMs);
+  pollfd fds[2] = {{tty_.inFd(), POLLIN, 0}, {tty_.wakeFd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeoutMs);
+  // A resize or resume is handled by the caller's next present(); the byte only woke us.
+  if (ready > 0 && (fds[1].revents & POLLIN)) tty_.drainWake();
+  const pollfd& pfd = fds[0];
   std::vector<InputEvent> events;
   if (ready > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR))) {
     char buffer[4096];

@@ -1,5 +1,6 @@
 #include "core/terminal/tty.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ struct RestoreState {
   const char* leave = nullptr;
   std::size_t leaveLength = 0;
   volatile sig_atomic_t active = 0;
+  int wakeFd = -1;  // the write end of the terminal's wake pipe
 };
 RestoreState gRestore;
 std::atomic<bool> gResized{false};
@@ -49,7 +51,19 @@ void onFatal(int sig) {
   ::raise(sig);
 }
 
-void onWinch(int) { gResized = true; }
+void wakeInputWait() {
+  if (gRestore.wakeFd < 0) return;
+  const int savedErrno = errno;
+  const char byte = 1;
+  ssize_t ignored = ::write(gRestore.wakeFd, &byte, 1);  // a full pipe wakes all the same
+  (void)ignored;
+  errno = savedErrno;
+}
+
+void onWinch(int) {
+  gResized = true;
+  wakeInputWait();
+}
 
 void setAction(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
@@ -75,10 +89,14 @@ void onStop(int) {
   sigprocmask(SIG_BLOCK, &tstp, nullptr);
   setAction(SIGTSTP, onStop, 0);
   gResumed = true;
+  wakeInputWait();
   errno = savedErrno;
 }
 
-void onCont(int) { gResumed = true; }
+void onCont(int) {
+  gResumed = true;
+  wakeInputWait();
+}
 
 // Signals with a handler of their own, or whose default does not end the program.
 bool keepsProgram(int sig) {
@@ -120,9 +138,22 @@ void removeHandlers() {
 
 }  // namespace
 
-Tty::Tty(int inFd, int outFd, TtyModes modes) : in_(inFd), out_(outFd), modes_(modes) {}
+Tty::Tty(int inFd, int outFd, TtyModes modes) : in_(inFd), out_(outFd), modes_(modes) {
+  if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+}
 
-Tty::~Tty() { leave(); }
+Tty::~Tty() {
+  leave();
+  if (gRestore.wakeFd == wake_[1]) gRestore.wakeFd = -1;
+  for (int fd : wake_)
+    if (fd >= 0) ::close(fd);
+}
+
+void Tty::drainWake() const {
+  char buffer[64];
+  while (wake_[0] >= 0 && ::read(wake_[0], buffer, sizeof buffer) > 0) {
+  }
+}
 
 bool Tty::enter() {
   if (entered_) return true;
@@ -141,6 +172,7 @@ bool Tty::enter() {
   gRestore.saved = saved;
   gRestore.leave = modes_.alternateScreen ? kLeaveAlt : kLeavePlain;
   gRestore.leaveLength = std::strlen(gRestore.leave);
+  gRestore.wakeFd = wake_[1];
   gRestore.active = 1;
   installHandlers();
   raw_ = raw;

@@ -30,6 +30,10 @@ class Tty {
   // Set from signal handlers, taken by the input loop.
   static bool takeResized();
   static bool takeResumed();
+  // Readable whenever a resize or a resume was signalled, so an input wait that began
+  // just after the signal still wakes for it; drainWake empties it again.
+  int wakeFd() const { return wake_[0]; }
+  void drainWake() const;
 
   // Terminal size in cells (80 x 25 assumed when unknown).
   void size(int& columns, int& rows) const;
@@ -45,6 +49,7 @@ class Tty {
   TtyModes modes_;
   bool entered_ = false;
   termios raw_{};
+  int wake_[2] = {-1, -1};
 };
 
 }  // namespace vx
