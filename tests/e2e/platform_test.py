@@ -137,9 +137,13 @@ class PlatformInTmux(unittest.TestCase):
         os.kill(tmux.pane_pid(), signal.SIGTSTP)
         time.sleep(0.5)
         self.wait_until(tmux.alternate_on, "the editor's screen back")
-        tmux.keys(" there")
-        screen = tmux.wait_for("Hi there")  # redrawn, and read key by key again
-        self.assertIn("Color Text", screen)
+        # A key typed in the moment the terminal was given up is flushed with it; keep
+        # typing until one shows. On a cooked terminal none ever would.
+        def typed():
+            tmux.keys("!")
+            return "Hi!" in "\n".join(tmux.text())
+        self.wait_until(typed, "a key read in raw mode again")
+        self.assertIn("Color Text", "\n".join(tmux.text()))  # the whole picture redrawn
 
 
 class SaveUnderFileSizeLimit(unittest.TestCase):
