@@ -9,6 +9,7 @@
 #include "display/dos_errors.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "formats/ansi_animation_writer.h"
 #include "formats/ansi_reader.h"
 #include "formats/ansi_writer.h"
 #include "formats/com_program.h"
@@ -199,16 +200,21 @@ struct WriteOutcome {
   bool written = false;  // a writer ran (false: the format is not in the editor yet)
 };
 
-WriteOutcome writeFormat(Editor& e, char format, char saveMode, const SaveRegion& region, bool isBlock,
-                         const AnsiWriterSettings& ansi, const ByteSink& sink) {
+WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,
+                         bool isBlock, const AnsiWriterSettings& ansi, const ByteSink& sink) {
   WriteOutcome out;
   Platform& p = e.platform;
   const bool filler = needsFillerRows(isBlock, e.area.editRows);
   switch (format) {
     case 'A':
     case 'I': {
-      if (e.animation.animationMode) return out;  // the recording's writer is not in the editor yet
       AnsiWriterSettings settings = ansi;
+      if (format == 'A' && e.animation.animationMode) {
+        const AnimationWriteResult r = saveAnimationAsAnsi(e, sink, settings, region, name);
+        out.errorCode = r.saveErrorCode;
+        out.linesWritten = r.linesWritten;
+        break;
+      }
       const AnsiWriteResult r = writeRegion(p, sink, settings, region, format == 'A');
       out.errorCode = r.saveErrorCode;
       out.linesWritten = r.linesWritten;
@@ -252,7 +258,7 @@ WriteOutcome writeFile(Editor& e, const std::string& name, char format, char sav
     beep(e.platform);
     return out;
   }
-  out = writeFormat(e, format, saveMode, region, isBlock, ansi, dosFileSink(files, handle));
+  out = writeFormat(e, name, format, saveMode, region, isBlock, ansi, dosFileSink(files, handle));
   if (!out.written || out.errorCode != 0) {
     files.discard(handle);
     return out;
@@ -310,11 +316,6 @@ void runSave(Editor& e, const SaveRegion& region, bool isBlock) {
   const char format = static_cast<char>(key);
   writeMarked(e.ui, formatName(format));
   e.platform.delay(kFormatPauseMs);
-  if (format == 'A' && e.animation.animationMode) {
-    beep(e.platform);  // the writer of recordings is not in the editor yet
-    return;
-  }
-
   AnsiWriterSettings ansi;
   ansi.maxLineLength = rememberedLineLength(e);
   ansi.displaySpeed = rememberedSpeed(e);
@@ -522,7 +523,7 @@ void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request
     return;
   }
   std::string message = name + " saved";
-  if (format == 'A' && !e.animation.animationMode) message += " using " + numberText(out.linesWritten) + " lines.";
+  if (format == 'A') message += " using " + numberText(out.linesWritten) + " lines.";
   if (format == 'B' && request.isBlock) message += ".  Block Width is " + numberText(out.blockWidth) + " characters.";
   e.ui.message.pendingMessage = message;
   e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;

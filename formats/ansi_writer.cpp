@@ -30,14 +30,6 @@ constexpr bool isUndrawable(std::uint8_t c, bool colourMode) {
   }
 }
 
-std::string withNumber(int n, std::string_view suffix) {
-  char digits[12];
-  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  std::string text(digits, end);
-  text += suffix;
-  return text;
-}
-
 void handOver(AnsiWriter& w) {
   if (w.pending.empty() || w.saveErrorCode != 0) return;
   int result = w.sink(w.pending);
@@ -113,6 +105,14 @@ void writeLineEnd(AnsiWriter& w, int row) {
 }
 
 }  // namespace
+
+std::string withNumber(int n, std::string_view suffix) {
+  char digits[12];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  std::string text(digits, end);
+  text += suffix;
+  return text;
+}
 
 ByteSink stringSink(std::string& out) {
   return [&out](std::string_view bytes) {

@@ -73,6 +73,9 @@ int ansiBackgroundCode(Attribute attribute);
 // they would move the cursor or end the file and spoil every cell after them.
 std::uint8_t writtenCharacter(std::uint8_t character, const AnsiWriterSettings& settings, bool colourMode);
 
+// The decimal of n followed by the suffix ("12C"): the body of a numbered sequence.
+std::string withNumber(int n, std::string_view suffix);
+
 // Writes bytes unless an error is already kept; the first failure is kept and beeps.
 void writeRaw(AnsiWriter& w, std::string_view text);
 // Writes one token under the line-length rule, breaking the line first when needed.
