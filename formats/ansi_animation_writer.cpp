@@ -76,26 +76,29 @@ struct Walk {
     return cell;
   }
 
-  // Relative moves where they are shorter or where nothing else may be used, an
-  // absolute position otherwise.
+  // One relative move of distance (which may be negative) along an axis: ESC[nF with
+  // the forward final, the number left out when it is 1, or ESC[nB with the backward
+  // final, which always carries its number.
+  void moveBy(int distance, std::string_view forward, std::string_view backward) {
+    if (distance == 1) {
+      emitSequence(w, forward);
+    } else if (distance > 1) {
+      emitSequence(w, withNumber(distance, forward));
+    } else if (distance < 0) {
+      emitSequence(w, withNumber(-distance, backward));
+    }
+  }
+
+  // Relative moves along the cursor's row or column, an absolute position otherwise;
+  // with no video preparation only relative moves, since where the drawing starts on
+  // the terminal is not known.
   void moveTo(int column, int row) {
-    const bool relativeOnly = w.settings.videoPreparation == VideoPreparation::None;
-    if (row == w.outRow || relativeOnly) {
-      if (column > w.outColumn) {
-        const int n = column - w.outColumn;
-        emitSequence(w, n == 1 ? std::string("C") : withNumber(n, "C"));
-      } else if (column < w.outColumn) {
-        emitSequence(w, withNumber(w.outColumn - column, "D"));
-      }
+    if (row == w.outRow || w.settings.videoPreparation == VideoPreparation::None) {
+      moveBy(column - w.outColumn, "C", "D");
       w.outColumn = column;
     }
     if (column == w.outColumn) {
-      if (row > w.outRow) {
-        const int n = row - w.outRow;
-        emitSequence(w, n == 1 ? std::string("B") : withNumber(n, "B"));
-      } else if (row < w.outRow) {
-        emitSequence(w, withNumber(w.outRow - row, "A"));
-      }
+      moveBy(row - w.outRow, "B", "A");
       w.outRow = row;
     }
     if (column != w.outColumn || row != w.outRow) {

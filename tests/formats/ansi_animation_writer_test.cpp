@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,46 +17,17 @@
 #include "editor/layers.h"
 #include "editor/load_save.h"
 #include "file_size_limit.h"
+#include "golden_bytes.h"
+#include "temp_dir.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, removed with everything in it.
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "vx-anim-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() { fs::remove_all(path); }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  std::string dos(const std::string& name) const { return DosFiles::dosPath((path / name).string()); }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-};
-
-// Golden bytes are easier to read with ^ standing for ESC.
-std::string E(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '^') c = '\x1b';
-  return out;
-}
-
-std::string repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using test::E;
+using test::repeat;
+using test::TempDir;
 
 constexpr Attribute kGrey = 0x07;
 constexpr Attribute kBrightRed = 0x0C;
@@ -73,7 +41,7 @@ AnimationRecord commandRecord(int kind, int argument) { return {commandWhere(kin
 
 // An editor in Animator mode, working in the directory, its keys from the script.
 struct AnimatorRig : test::EditorRig {
-  explicit AnimatorRig(const ScratchDir& dir, std::string_view keys = "") : EditorRig(keys) {
+  explicit AnimatorRig(const TempDir& dir, std::string_view keys = "") : EditorRig(keys) {
     EXPECT_TRUE(platform->files.changeDirectory(dir.dos("")));
     e().animation.animationMode = true;
   }
@@ -150,7 +118,7 @@ TEST(AnsiAnimationWriter, WritesRecordingsAsExactBytes) {
        {cellRecord(1, 1, 1, 0, kGrey), cellRecord(1, 1, 2, 'B')}, VideoPreparation::Clear,
        kClearStart + E("^[0m ") + kEnd, true},
   };
-  ScratchDir dir;
+  TempDir dir;
   for (const Golden& c : cases) {
     AnimatorRig rig(dir);
     rig.e().pages.layersShown = c.layersShown;
@@ -164,7 +132,7 @@ TEST(AnsiAnimationWriter, WritesRecordingsAsExactBytes) {
 // A cell that is not written (page 1 in front of it, or the bottom-right corner) is
 // still part of the pages the save leaves.
 TEST(AnsiAnimationWriter, PagesHoldTheRecordingAfterwards) {
-  ScratchDir dir;
+  TempDir dir;
   AnimatorRig rig(dir);
   rig.put(1, 5, 5, 'Q');  // not recorded: the save rebuilds the pages from the records
   rig.e().pages.currentPage = 2;
@@ -181,7 +149,7 @@ TEST(AnsiAnimationWriter, PagesHoldTheRecordingAfterwards) {
 
 // The include goes in whole, and the cells after it are written from its colours.
 TEST(AnsiAnimationWriter, IncludeIsCopiedAndItsColoursCarryOn) {
-  ScratchDir dir;
+  TempDir dir;
   dir.write("INC.ANS", E("^[1;31mX\x1A") + "not read after the end of text");
   AnimatorRig rig(dir);
   rig.e().animation.includeNames[0] = "INC.ANS";
@@ -198,7 +166,7 @@ TEST(AnsiAnimationWriter, IncludeIsCopiedAndItsColoursCarryOn) {
 // Sequences of an include keep together across forced line breaks; CR and LF become
 // moves; an escape that starts no sequence is dropped with the byte after it.
 TEST(AnsiAnimationWriter, IncludeSequencesStayWholeAndLineEndsBecomeMoves) {
-  ScratchDir dir;
+  TempDir dir;
   dir.write("LINES.ANS", E("AB\r\n^[44mCD^Q^[10;20H"));
   AnimatorRig rig(dir);
   rig.e().animation.includeNames[3] = "LINES.ANS";
@@ -225,7 +193,7 @@ struct BadInclude {
 // Every way an include can fail ends the save with its message, beeps, tells it on
 // the screen until a key, keeps the old file and puts the recording back on the pages.
 TEST(AnsiAnimationWriter, FailingIncludesEndTheSave) {
-  ScratchDir dir;
+  TempDir dir;
   mkfifo((dir.path / "PIPE.ANS").c_str(), 0600);
   fs::create_directory(dir.path / "FOLDER.ANS");
   dir.write("OUT.ANS", "the old file");
@@ -254,7 +222,7 @@ TEST(AnsiAnimationWriter, FailingIncludesEndTheSave) {
 
 // Include files that are empty, huge or garbage are copied without harm.
 TEST(AnsiAnimationWriter, OddIncludeFilesAreCopied) {
-  ScratchDir dir;
+  TempDir dir;
   dir.write("EMPTY.ANS", "");
   std::string huge;
   for (int i = 0; i < 40000; ++i) huge += "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
@@ -277,7 +245,7 @@ TEST(AnsiAnimationWriter, OddIncludeFilesAreCopied) {
 }
 
 TEST(AnsiAnimationWriter, FullDiskKeepsThePreviousFile) {
-  ScratchDir dir;
+  TempDir dir;
   dir.write("FULL.ANS", "the old animation");
   AnimatorRig rig(dir);
   std::vector<AnimationRecord> records;
@@ -298,7 +266,7 @@ TEST(AnsiAnimationWriter, FullDiskKeepsThePreviousFile) {
 
 // Through the real editor: Alt-S in Animator mode offers Ansi and writes the recording.
 TEST(AnsiAnimationWriter, SaveCommandWritesTheRecording) {
-  ScratchDir dir;
+  TempDir dir;
   AnimatorRig rig(dir, "A<Enter><Enter><Enter>ANIM<Enter>");
   rig.record({cellRecord(2, 1, 1, 'H'), cellRecord(3, 1, 1, 'i')});
   saveCommand(rig.e(), 1, 1, kColumns, rig.e().area.editRows, false);
@@ -328,7 +296,7 @@ std::uint16_t animationCell(const test::EditorRig& rig, int column, int row) {
 // Seeded random recordings, saved with every kind of answer and loaded back by the
 // ANSI reader, draw the picture the save left in the pages.
 TEST(AnsiAnimationWriter, RandomRecordingsLoadBackAsTheirPictures) {
-  ScratchDir dir;
+  TempDir dir;
   std::mt19937 random(20261216);
   const std::uint8_t characters[] = {'a', 'B', ' ', ' ', 0, 255, 1, 7, 9, 10, 13, 26, 27, 176, 219, '[', '~'};
   const int lineLengths[] = {kNoLineLimit, kLongestLineLimit, 40, 33};

@@ -13,6 +13,7 @@
 
 #include "core/dos_files.h"
 #include "core/platform.h"
+#include "golden_bytes.h"
 
 namespace vx {
 namespace {
@@ -44,20 +45,8 @@ void paintScreen(Display& display, const std::vector<Paint>& picture) {
   }
 }
 
-// Golden bytes are easier to read with ^ standing for ESC.
-std::string E(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '^') c = '\x1b';
-  }
-  return out;
-}
-
-std::string repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using test::E;
+using test::repeat;
 
 // Row ends that position absolutely: ESC[2H up to ESC[lastH.
 std::string positionedRowEnds(int last) {
