@@ -76,9 +76,9 @@ struct Walk {
     return cell;
   }
 
-  // One relative move of distance (which may be negative) along an axis: ESC[nF with
-  // the forward final, the number left out when it is 1, or ESC[nB with the backward
-  // final, which always carries its number.
+  // One relative move along an axis: ESC[n and the forward final for a positive
+  // distance (the number left out when it is 1), the backward final for a negative
+  // one (always with its number).
   void moveBy(int distance, std::string_view forward, std::string_view backward) {
     if (distance == 1) {
       emitSequence(w, forward);
