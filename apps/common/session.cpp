@@ -1,5 +1,6 @@
 #include "apps/common/session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,6 +34,14 @@ int runBody(Platform& p, const ProgramOptions& o, const char* name, const Progra
     std::cerr << name << ": internal failure: " << e.what() << "\n";
     return 1;
   }
+}
+
+// On the normal screen the last picture stays: the shell prompt comes on the line
+// under it, so the cursor goes to the bottom row, shown, for the terminal's own line end.
+void leaveCursorBelowScreen(Display& d) {
+  d.cursorColumn = 1;
+  d.cursorRow = kRows;
+  d.cursorShape = kCursorUnderline;
 }
 
 }  // namespace
@@ -81,11 +90,14 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
     return code;
   }
 
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  const bool outputRedirected = !::isatty(STDOUT_FILENO);
+  int outFd = STDOUT_FILENO;
+  if (outputRedirected && settings.redirectableOutput) outFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (!::isatty(STDIN_FILENO) || outFd < 0 || !::isatty(outFd)) {
     std::cerr << name << ": needs a terminal to draw on (for a run without one, use --headless --keys SCRIPT)\n";
     return 2;
   }
-  TerminalPlatform p(STDIN_FILENO, STDOUT_FILENO, TerminalOptions{settings.alternateScreen});
+  TerminalPlatform p(STDIN_FILENO, outFd, TerminalOptions{settings.alternateScreen});
   if (!p.start()) {
     std::cerr << name << ": cannot put the terminal into raw mode\n";
     return 2;
@@ -93,8 +105,11 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
   p.arguments = o.arguments;
   p.files.homeDirectory = homeDirectory(o);
   SessionOutput out;
+  if (outputRedirected) out.standardOutput = &std::cout;
   const int code = runBody(p, o, name, body, out);
+  if (!settings.alternateScreen) leaveCursorBelowScreen(p.display);
   p.stop();
+  if (outFd != STDOUT_FILENO) ::close(outFd);
   if (!out.afterText.empty()) std::cout << out.afterText << std::flush;
   return code;
 }

@@ -3,6 +3,7 @@
 // starting up and ending lives here.
 #pragma once
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "apps/common/options.h"
@@ -13,12 +14,18 @@ namespace vx {
 struct SessionSettings {
   ProgramSwitches switches;
   bool alternateScreen = true;  // the editor's; the viewer draws on the normal screen
+  // The standard output may go to a file or pipe (the viewer's banner and usage text);
+  // the program then draws on the controlling terminal.
+  bool redirectableOutput = false;
 };
 
 // What a program leaves for the normal screen: on a terminal it is printed once the
 // terminal is back as it was (the editor's farewell), so the user sees it.
 struct SessionOutput {
   std::string afterText;
+  // The standard output when it is not the terminal the program draws on (redirected
+  // to a file or pipe); null when it is that terminal, or the headless screen.
+  std::ostream* standardOutput = nullptr;
 };
 
 using ProgramBody = std::function<int(Platform&, const ProgramOptions&, SessionOutput&)>;

@@ -1,0 +1,157 @@
+#include "viewer/show_file.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/bios.h"
+#include "display/console.h"
+#include "display/dos_errors.h"
+#include "formats/ansi_reader.h"
+#include "formats/raw_screen.h"
+#include "ui/message_line.h"
+#include "viewer/show_native.h"
+#include "viewer/viewer.h"
+
+namespace vx {
+namespace {
+
+constexpr std::size_t kExtensionSpan = 4;
+constexpr std::size_t kTextBufferBytes = 4000;  // the text file buffer, as the PC read it
+constexpr std::uint8_t kEndOfText = 26;        // Ctrl-Z ends a text file
+constexpr int kMicrosPerMs = 1000;
+
+struct ExtensionKind {
+  std::string_view extension;
+  ShownKind kind;
+};
+constexpr std::array<ExtensionKind, 4> kExtensionKinds{{
+    {".VX", ShownKind::Native}, {".BIN", ShownKind::Binary}, {".BSV", ShownKind::BSave}, {".COM", ShownKind::Com}}};
+
+// Waits the delay steps of drawn text. A step is far shorter than the platform's
+// millisecond sleep, so the steps are owed until a whole millisecond is due.
+struct TextPace {
+  Platform& platform;
+  int owedMicros = 0;
+  void wait(int steps) {
+    owedMicros += steps * kTextDelayStepMicros;
+    if (owedMicros < kMicrosPerMs) return;
+    platform.delay(owedMicros / kMicrosPerMs);
+    owedMicros %= kMicrosPerMs;
+  }
+};
+
+// A refusal the screen-memory and text loaders make: the viewer says why, since a
+// file that shows nothing at all in a show is otherwise a puzzle.
+void refuse(Viewer& v, std::string_view message) {
+  if (!message.empty()) pressAnyKey(v.ui, message);
+}
+
+void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
+  Platform& p = v.platform;
+  Display& d = p.display;
+  AnimationBuffer& animation = v.model.animation;
+  animation.used = animation.limit = 0;
+  animation.animationMode = false;
+  if (format != RawFormat::Com) {
+    consoleClearWindow(d);
+    setTextColours(d, v.model.colours.currentForeground, 0);
+  }
+  const int handle = p.files.open(name, OpenMode::Read);
+  if (handle < 0) {
+    refuse(v, errorText(p.files.result()));
+    return;
+  }
+  Page screen{};
+  captureDisplay(p, screen);
+  const CursorShape shape = d.cursorShape;
+  cursorHidden(d);
+  // A Binary file of any size fills whole rows from the top: the viewer never asks.
+  const RawLoad load = readRawCells(dosFileSource(p.files, handle), format, screen, [] { return kColumns; });
+  p.files.close(handle);
+  d.cursorShape = shape;
+  switch (load.outcome) {
+    case RawLoadOutcome::Loaded:
+      showImage(v.ui.video, load.cells);
+      break;
+    case RawLoadOutcome::ReadFailed:
+      beep(p);
+      break;
+    default:
+      refuse(v, rawLoadMessage(load.outcome));
+  }
+}
+
+void showText(Viewer& v, std::string_view name) {
+  Platform& p = v.platform;
+  const int handle = p.files.open(name, OpenMode::Read);
+  if (handle < 0) {
+    refuse(v, errorText(p.files.result()));
+    return;
+  }
+  AnsiTerminal& t = v.terminal;
+  t.reset(15, 0);
+  // Every bell holds the show for its tone: a file full of them must not stall it.
+  const std::uint32_t bells = t.bellAllowance;
+  t.bellAllowance = std::min(bells, kAnsiBellsPerLoad);
+  AnsiReader reader{p, t};
+  TextPace pace{p};
+  int speed = v.speed;
+  bool bottomReached = false;
+  std::array<std::uint8_t, kTextBufferBytes> buffer;
+  for (std::size_t count; !bottomReached && (count = p.files.read(handle, buffer.data(), buffer.size())) > 0;) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t byte = buffer[i];
+      const int column = t.column, row = t.row;
+      if (!readAnsiByte(reader, byte)) {
+        // Ctrl-Z is the end of the text; anything else stopped at the bottom row.
+        bottomReached = byte != kEndOfText;
+        break;
+      }
+      if (speed == 0 || (t.column == column && t.row == row)) continue;
+      // A key hurries the rest of the file and stays for whoever asks next.
+      if (v.ui.keys.keyAvailable()) speed = 0;
+      pace.wait(speed);
+    }
+    if (bottomReached || count < buffer.size()) break;
+  }
+  p.files.close(handle);
+  t.bellAllowance = bells;
+  // The key that hurried the drawing must not also answer the next key pause.
+  if (!bottomReached)
+    while (v.ui.keys.keyAvailable()) v.ui.keys.readKey();
+}
+
+}  // namespace
+
+ShownKind shownKind(std::string_view name) {
+  const std::string_view tail = name.substr(name.size() - std::min(name.size(), kExtensionSpan));
+  const std::size_t dot = tail.rfind('.');
+  if (dot == std::string_view::npos) return ShownKind::Text;
+  const std::string_view extension = tail.substr(dot);
+  for (const ExtensionKind& e : kExtensionKinds)
+    if (e.extension == extension) return e.kind;
+  return ShownKind::Text;
+}
+
+void showFile(Viewer& v, std::string_view name) {
+  switch (shownKind(name)) {
+    case ShownKind::Native:
+      showNativeFile(v, name);
+      return;
+    case ShownKind::Binary:
+      showScreenMemory(v, name, RawFormat::Binary);
+      return;
+    case ShownKind::BSave:
+      showScreenMemory(v, name, RawFormat::BSave);
+      return;
+    case ShownKind::Com:
+      showScreenMemory(v, name, RawFormat::Com);
+      return;
+    case ShownKind::Text:
+      showText(v, name);
+      return;
+  }
+}
+
+}  // namespace vx
