@@ -97,14 +97,16 @@ void showText(Viewer& v, std::string_view name) {
   AnsiReader reader{p, t};
   TextPace pace{p};
   int speed = v.speed;
-  bool bottomReached = false;
+  bool stopped = false, bottomReached = false;
   std::array<std::uint8_t, kTextBufferBytes> buffer;
-  for (std::size_t count; !bottomReached && (count = p.files.read(handle, buffer.data(), buffer.size())) > 0;) {
-    for (std::size_t i = 0; i < count; ++i) {
+  while (!stopped) {
+    const std::size_t count = p.files.read(handle, buffer.data(), buffer.size());
+    for (std::size_t i = 0; i < count && !stopped; ++i) {
       const std::uint8_t byte = buffer[i];
       const int column = t.column, row = t.row;
       if (!readAnsiByte(reader, byte)) {
         // Ctrl-Z is the end of the text; anything else stopped at the bottom row.
+        stopped = true;
         bottomReached = byte != kEndOfText;
         break;
       }
@@ -113,7 +115,8 @@ void showText(Viewer& v, std::string_view name) {
       if (v.ui.keys.keyAvailable()) speed = 0;
       pace.wait(speed);
     }
-    if (bottomReached || count < buffer.size()) break;
+    // A short read is the end of the file, or a read error that ends it.
+    if (count < buffer.size()) stopped = true;
   }
   p.files.close(handle);
   t.bellAllowance = bells;

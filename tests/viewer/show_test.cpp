@@ -1,0 +1,164 @@
+// Each kind of file as the viewer shows it: text at a speed, save files with their
+// version and page rules, and screen-memory images over what is on the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/bios.h"
+#include "core/drawing_platform.h"
+#include "display/ansi_terminal.h"
+#include "formats/ansi_reader.h"
+#include "formats/com_program.h"
+#include "formats/native_file.h"
+#include "viewer/show_file.h"
+#include "viewer_rig.h"
+
+namespace vx::test {
+namespace {
+
+void putText(Page& page, int column, int row, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) page[cellOffset(column, row) + i * 2] = static_cast<std::uint8_t>(text[i]);
+}
+
+// A save file of eight pages, each page's number written on its first row.
+std::string eightPageFile(int currentPage) {
+  SaveFileState state;
+  state.pages = makePageStore(8, Colours{});
+  for (int k = 1; k <= 8; ++k) putText(pageImage(state.pages, k), 1, 1, "PAGE " + std::to_string(k));
+  state.pages.currentPage = currentPage;
+  std::string bytes;
+  EXPECT_EQ(writeSaveFile(stringSink(bytes), state), 0);
+  return bytes;
+}
+
+TEST(ViewerShow, FilesAreShownByTheirExtension) {
+  EXPECT_EQ(shownKind("C:\\A\\PIC.VX"), ShownKind::Native);
+  EXPECT_EQ(shownKind("C:\\A\\PIC.BIN"), ShownKind::Binary);
+  EXPECT_EQ(shownKind("C:\\A\\PIC.BSV"), ShownKind::BSave);
+  EXPECT_EQ(shownKind("C:\\A\\PIC.COM"), ShownKind::Com);
+  EXPECT_EQ(shownKind("C:\\A\\PIC.ASC"), ShownKind::Text);
+  EXPECT_EQ(shownKind("C:\\A.VX\\PIC."), ShownKind::Text);  // only the last four characters count
+  EXPECT_EQ(shownKind("X"), ShownKind::Text);
+}
+
+TEST(ViewerShow, AKeyHurriesSlowTextButDoesNotAnswerTheNextPause) {
+  ShowDir dir;
+  std::string slow;
+  for (int row = 0; row < 20; ++row) slow += std::string(79, 'a' + row % 26) + "\r\n";
+  dir.write("SLOW.ANS", slow);
+  dir.write("NEXT.ANS", "NEXT");
+  // At speed 20 the 1600 characters take seconds; the key comes after a tenth of one.
+  auto run = show(dir, {"/c/s20", "SLOW.ANS", "/k", "NEXT.ANS"}, "<Wait:100>x");
+  EXPECT_EQ(run->row(20), std::string(79, 't'));
+  EXPECT_TRUE(run->shows("Pause - Press Any Key"));
+  EXPECT_FALSE(run->shows("NEXT"));
+  EXPECT_LT(run->platform->virtualNow(), 1000u);
+  // Unhurried, the same file takes its time: the delay grows with the speed.
+  auto slowRun = show(dir, {"/c/s20", "SLOW.ANS"});
+  EXPECT_GE(slowRun->platform->virtualNow(), 1600u * 20 * kTextDelayStepMicros / 1000);
+}
+
+TEST(ViewerShow, ASaveFileWithMorePagesThanTheViewerShowsPageOne) {
+  ShowDir dir;
+  dir.write("EIGHT.VX", eightPageFile(5));
+  // 20000 bytes buy four pages.
+  auto warned = show(dir, {"EIGHT.VX"}, "", 20000);
+  EXPECT_EQ(warned->viewer->model.pages.pageCount, 4);
+  EXPECT_TRUE(warned->shows("Warning: Not all layers in file loaded. - Press Any Key"));
+  auto shown = show(dir, {"EIGHT.VX"}, "x", 20000);
+  EXPECT_EQ(shown->row(1), "PAGE 1");
+  // With every page the current one is shown.
+  EXPECT_EQ(show(dir, {"EIGHT.VX"})->row(1), "PAGE 5");
+}
+
+TEST(ViewerShow, SaveFilesFromLaterVersionsAreRefused) {
+  ShowDir dir;
+  struct Case {
+    std::string version;
+    bool shown;
+  };
+  const Case cases[] = {{"3.00", true}, {"2.99", true}, {"3.20", true}, {"3.21", false}, {"4.00", false}};
+  for (const Case& c : cases) {
+    std::string file = eightPageFile(3);
+    file.replace(saveheader::Version + 1, 4, c.version);
+    dir.write("V.VX", file);
+    auto run = show(dir, {"/c", "V.VX"});
+    EXPECT_EQ(run->row(1), c.shown ? "PAGE 3" : "") << c.version;
+    EXPECT_EQ(run->shows("Only loadable on VEXSHOW v" + c.version + " or higher."), !c.shown) << c.version;
+  }
+}
+
+TEST(ViewerShow, BrokenSaveFilesBeepOrSaySoAndTheShowGoesOn) {
+  ShowDir dir;
+  dir.write("SHORT.VX", eightPageFile(1).substr(0, 153 + 4000 + 100));
+  dir.write("EMPTY.VX", "");
+  dir.write("OTHER.VX", std::string(200, 'x'));
+  dir.write("NEXT.ANS", "NEXT");
+  auto cut = show(dir, {"/c", "SHORT.VX", "EMPTY.VX", "NEXT.ANS"});
+  EXPECT_EQ(cut->beeps(), 2);
+  EXPECT_EQ(cut->row(1), "NEXT");
+  EXPECT_TRUE(show(dir, {"OTHER.VX"})->shows("File specified is not a Vexilon save file. - Press"));
+}
+
+TEST(ViewerShow, ScreenImagesKeepWhatTheyDoNotCover) {
+  ShowDir dir;
+  dir.write("HASH.ANS", std::string(1999, '#'));
+  // A COM program of a 10 x 3 block at column 5, row 2.
+  DrawingPlatform drawing;
+  for (int row = 2; row <= 4; ++row) putText(drawing.display.memory, 5, row, "0123456789");
+  std::string com;
+  writeComFile(drawing, stringSink(com), SaveRegion{5, 2, 14, 4}, false, false);
+  dir.write("BLOCK.COM", com);
+  auto run = show(dir, {"/c", "HASH.ANS", "BLOCK.COM"});
+  EXPECT_EQ(run->row(1), std::string(80, '#'));
+  EXPECT_EQ(run->row(3), "####0123456789" + std::string(66, '#'));
+
+  // A Binary image clears the screen first, and a short one fills rows from the top.
+  std::string cells;
+  for (int i = 0; i < 100; ++i) cells += "B\x1E";
+  dir.write("TWO.BIN", cells);
+  auto bin = show(dir, {"HASH.ANS", "TWO.BIN"});
+  EXPECT_EQ(bin->row(1), std::string(80, 'B'));
+  EXPECT_EQ(bin->row(2), std::string(20, 'B'));
+  EXPECT_EQ(bin->row(3), "");
+  // Later clears are in the viewer's foreground on black.
+  EXPECT_EQ(bin->display().textAttribute, 0x0F);
+
+  dir.write("FAKE.COM", std::string(300, 'x'));
+  EXPECT_TRUE(show(dir, {"FAKE.COM"})->shows("Not a Vexilon COM File - Press Any Key"));
+}
+
+// The viewer draws every text file of the art corpus as the editor's reader draws it.
+TEST(ViewerShow, CorpusTextLooksAsTheReaderDrawsIt) {
+  const std::filesystem::path corpus = VX_CORPUS_DIR;
+  if (corpus.empty() || !std::filesystem::exists(corpus / "INDEX.tsv")) GTEST_SKIP() << "no art corpus";
+  ShowDir dir;
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension == ".BIN" || extension == ".TSV") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Names in a script cannot hold spaces: every file is shown under a plain name.
+    dir.write("ART.TXT", bytes);
+    auto run = show(dir, {"/c", "ART.TXT"});
+
+    DrawingPlatform drawing;
+    drawing.display.textAttribute = 0x07;
+    consoleClearWindow(drawing.display);
+    AnsiTerminal terminal;
+    terminal.reset(15, 0);
+    AnsiReader reader{drawing, terminal};
+    for (unsigned char byte : bytes)
+      if (!readAnsiByte(reader, byte)) break;
+    EXPECT_TRUE(run->display().memory == drawing.display.memory) << entry.path().filename();
+
+    ++compared;
+  }
+  EXPECT_GT(compared, 50);
+}
+
+}  // namespace
+}  // namespace vx::test
