@@ -129,6 +129,57 @@ TEST(ViewerShow, ScreenImagesKeepWhatTheyDoNotCover) {
   EXPECT_TRUE(show(dir, {"FAKE.COM"})->shows("Not a Vexilon COM File - Press Any Key"));
 }
 
+// An animation of count records, each a cell of page 1 in order along row 1.
+std::string animationFile(int count) {
+  SaveFileState state;
+  state.pages = makePageStore(8, Colours{});
+  state.animation = makeAnimationBuffer(static_cast<std::uint16_t>(count));
+  state.animation.animationMode = true;
+  for (int n = 1; n <= count; ++n) state.animation.record(n) = {cellWhere(n % kColumns + 1, 1, 1), 0x0F41};
+  state.animation.used = state.animation.limit = static_cast<std::uint16_t>(count);
+  std::string bytes;
+  EXPECT_EQ(writeSaveFile(stringSink(bytes), state), 0);
+  return bytes;
+}
+
+TEST(ViewerShow, AnimationsBeyondTheRecordMemoryWarn) {
+  ShowDir dir;
+  dir.write("ANIM.VX", animationFile(150));
+  // 32400 bytes buy eight pages and no records; 32800 a hundred records.
+  auto none = show(dir, {"ANIM.VX"}, "", 32400);
+  EXPECT_EQ(none->viewer->model.animation.capacity, 0);
+  EXPECT_TRUE(none->shows("Insufficent memory to display animation. - Press Any Key"));
+  auto cut = show(dir, {"ANIM.VX"}, "", 32800);
+  EXPECT_EQ(cut->viewer->model.animation.capacity, 100);
+  EXPECT_TRUE(cut->shows("Warning: Not all animation could be loaded. - Press Any Key"));
+  EXPECT_EQ(show(dir, {"ANIM.VX"}, "x", 32800)->viewer->model.animation.limit, 100);
+}
+
+TEST(ViewerShow, TimedPausesWaitTheirSecondsWithOrWithoutMessages) {
+  ShowDir dir;
+  struct Case {
+    std::string option;
+    bool boxWhileWaiting;  // /t0 cannot be ended by a key, so it is over before one comes
+    std::uint64_t atLeastMs, belowMs;
+  };
+  // The person's key comes long after each pause; a pause lasts n to n + 1 seconds.
+  const Case cases[] = {
+      {"/t3", true, 3000, 4100}, {"/p/t3", false, 3000, 4100}, {"/t200", true, 200000, 201100}, {"/t0", false, 0, 1100}};
+  for (const Case& c : cases) {
+    auto waiting = show(dir, {c.option});
+    EXPECT_EQ(waiting->shows("Pausing for " + c.option.substr(c.option.find('t') + 1) + " seconds..."), c.boxWhileWaiting)
+        << c.option;
+    auto done = show(dir, {c.option, "/\"after\""}, "<Wait:300000>x");
+    EXPECT_GE(done->platform->virtualNow(), c.atLeastMs) << c.option;
+    EXPECT_LT(done->platform->virtualNow(), c.belowMs) << c.option;
+    EXPECT_FALSE(done->shows("Pausing")) << c.option;
+  }
+  // A key ends a pause early and is spent on it.
+  auto hurried = show(dir, {"/t30", "/k"}, "<Wait:2000>x");
+  EXPECT_LT(hurried->platform->virtualNow(), 3000u);
+  EXPECT_TRUE(hurried->shows("Pause - Press Any Key"));
+}
+
 // The viewer draws every text file of the art corpus as the editor's reader draws it.
 TEST(ViewerShow, CorpusTextLooksAsTheReaderDrawsIt) {
   const std::filesystem::path corpus = VX_CORPUS_DIR;
