@@ -130,6 +130,21 @@ TEST(ViewerScript, FailuresSayWhyAndTheScriptGoesOn) {
     EXPECT_TRUE(show(dir, {c.parameter})->shows(c.message + std::string(kPressAnyKey))) << c.parameter;
     EXPECT_EQ(show(dir, {"/c", c.parameter, "PIC.ANS"}, "x")->row(1), "PICTURE") << c.parameter;
   }
+  // The box covers the bottom rows of the picture and gives them back.
+  dir.write("HASH.ANS", std::string(1999, '#'));
+  auto restored = show(dir, {"/c", "HASH.ANS", "/x"}, "x");
+  for (int row = 22; row <= 24; ++row) EXPECT_EQ(restored->row(row), std::string(80, '#'));
+  EXPECT_EQ(restored->row(25), std::string(79, '#'));
+}
+
+TEST(ViewerScript, TooLittleMemoryEndsAfterTheBanner) {
+  ShowDir dir;
+  dir.write("PIC.ANS", "PICTURE");
+  auto run = show(dir, {"PIC.ANS"}, "", 5000);
+  EXPECT_EQ(run->exitCode, 0);
+  EXPECT_EQ(run->row(3), "There is insufficient memory for VEXSHOW to operate properly.");
+  EXPECT_EQ(run->row(4), "7 kbytes of additional space is required.");
+  EXPECT_FALSE(run->shows("PICTURE"));
 }
 
 TEST(ViewerScript, OptionFilesNestSevenDeep) {
@@ -144,6 +159,13 @@ TEST(ViewerScript, OptionFilesNestSevenDeep) {
   EXPECT_EQ(onwards->viewer->nestingLevel, 0);
 
   // "@" and /f read a file once; its lines change the settings for what follows.
+  // An unclosed quote on a line writes the line's filler spaces as well: 253 places.
+  dir.write("OPEN.LST", "/\"ab\n");
+  auto open = show(dir, {"/c", "@OPEN.LST"});
+  EXPECT_EQ(open->row(1), "ab");
+  EXPECT_EQ(open->display().cursorColumn, 14);
+  EXPECT_EQ(open->display().cursorRow, 4);
+
   dir.write("SHOW.LST", "/\"A\"\n/s7\n");
   for (const char* item : {"@SHOW.LST", "/fSHOW.LST"}) {
     auto once = show(dir, {"/c", item, "/\"B\""});
