@@ -20,6 +20,8 @@ constexpr std::size_t kExtensionSpan = 4;
 constexpr std::size_t kTextBufferBytes = 4000;  // the text file buffer, as the PC read it
 constexpr std::uint8_t kEndOfText = 26;        // Ctrl-Z ends a text file
 constexpr int kMicrosPerMs = 1000;
+// Text files start in bright white on black, whatever the last file left.
+constexpr int kTextForeground = 15, kTextBackground = 0;
 
 struct ExtensionKind {
   std::string_view extension;
@@ -90,7 +92,7 @@ void showText(Viewer& v, std::string_view name) {
     return;
   }
   AnsiTerminal& t = v.terminal;
-  t.reset(15, 0);
+  t.reset(kTextForeground, kTextBackground);
   // Every bell holds the show for its tone: a file full of them must not stall it.
   const std::uint32_t bells = t.bellAllowance;
   t.bellAllowance = std::min(bells, kAnsiBellsPerLoad);

@@ -13,6 +13,8 @@ namespace vx {
 namespace {
 
 constexpr std::uint32_t kViewerMinimumMemory = 10000;
+// The shortfall is told as this many kbytes less the free ones.
+constexpr int kKbytesToAsk = 11;
 constexpr int kViewerPageCost = kPageBytes;  // one buffer a page
 constexpr int kRecordStep = 100;
 constexpr int kRecordStepCost = kRecordStep * 4;  // one array of 4-byte records
@@ -74,7 +76,7 @@ int runViewer(Viewer& v) {
                              " - slide shows of Vexilon pictures and animations";
   writeLines(v, {banner});
   if (freeBytes < kViewerMinimumMemory) {
-    const std::string shortBy = std::to_string(11 - static_cast<int>(freeBytes / 1024));
+    const std::string shortBy = std::to_string(kKbytesToAsk - static_cast<int>(freeBytes / 1024));
     writeLines(v, {"", "There is insufficient memory for VEXSHOW to operate properly.",
                    shortBy + " kbytes of additional space is required."});
     return 0;
