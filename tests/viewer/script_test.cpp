@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <random>
 
-#include "formats/native_file.h"
 #include "viewer/script.h"
 #include "viewer_rig.h"
 
@@ -16,12 +15,9 @@ namespace {
 constexpr std::string_view kPressAnyKey = " - Press Any Key to Continue";
 
 std::string demoSaveFile(const std::string& text) {
-  SaveFileState state;
-  state.pages = makePageStore(8, Colours{});
+  SaveFileState state = eightBlankPages();
   for (std::size_t i = 0; i < text.size(); ++i) pageImage(state.pages, 1)[i * 2] = static_cast<std::uint8_t>(text[i]);
-  std::string bytes;
-  EXPECT_EQ(writeSaveFile(stringSink(bytes), state), 0);
-  return bytes;
+  return savedFile(state);
 }
 
 TEST(ViewerScript, NoItemsWriteTheBannerAndUsageFromTheRealProgram) {

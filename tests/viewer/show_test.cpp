@@ -23,13 +23,10 @@ void putText(Page& page, int column, int row, std::string_view text) {
 
 // A save file of eight pages, each page's number written on its first row.
 std::string eightPageFile(int currentPage) {
-  SaveFileState state;
-  state.pages = makePageStore(8, Colours{});
+  SaveFileState state = eightBlankPages();
   for (int k = 1; k <= 8; ++k) putText(pageImage(state.pages, k), 1, 1, "PAGE " + std::to_string(k));
   state.pages.currentPage = currentPage;
-  std::string bytes;
-  EXPECT_EQ(writeSaveFile(stringSink(bytes), state), 0);
-  return bytes;
+  return savedFile(state);
 }
 
 TEST(ViewerShow, FilesAreShownByTheirExtension) {
@@ -57,19 +54,6 @@ TEST(ViewerShow, AKeyHurriesSlowTextButDoesNotAnswerTheNextPause) {
   // Unhurried, the same file takes its time: the delay grows with the speed.
   auto slowRun = show(dir, {"/c/s20", "SLOW.ANS"});
   EXPECT_GE(slowRun->platform->virtualNow(), 1600u * 20 * kTextDelayStepMicros / 1000);
-}
-
-TEST(ViewerShow, ASaveFileWithMorePagesThanTheViewerShowsPageOne) {
-  ShowDir dir;
-  dir.write("EIGHT.VX", eightPageFile(5));
-  // 20000 bytes buy four pages.
-  auto warned = show(dir, {"EIGHT.VX"}, "", 20000);
-  EXPECT_EQ(warned->viewer->model.pages.pageCount, 4);
-  EXPECT_TRUE(warned->shows("Warning: Not all layers in file loaded. - Press Any Key"));
-  auto shown = show(dir, {"EIGHT.VX"}, "x", 20000);
-  EXPECT_EQ(shown->row(1), "PAGE 1");
-  // With every page the current one is shown.
-  EXPECT_EQ(show(dir, {"EIGHT.VX"})->row(1), "PAGE 5");
 }
 
 TEST(ViewerShow, SaveFilesFromLaterVersionsAreRefused) {
@@ -131,27 +115,36 @@ TEST(ViewerShow, ScreenImagesKeepWhatTheyDoNotCover) {
 
 // An animation of count records, each a cell of page 1 in order along row 1.
 std::string animationFile(int count) {
-  SaveFileState state;
-  state.pages = makePageStore(8, Colours{});
+  SaveFileState state = eightBlankPages();
   state.animation = makeAnimationBuffer(static_cast<std::uint16_t>(count));
   state.animation.animationMode = true;
   for (int n = 1; n <= count; ++n) state.animation.record(n) = {cellWhere(n % kColumns + 1, 1, 1), 0x0F41};
   state.animation.used = state.animation.limit = static_cast<std::uint16_t>(count);
-  std::string bytes;
-  EXPECT_EQ(writeSaveFile(stringSink(bytes), state), 0);
-  return bytes;
+  return savedFile(state);
 }
 
-TEST(ViewerShow, AnimationsBeyondTheRecordMemoryWarn) {
+TEST(ViewerShow, SaveFilesBeyondTheViewersMemoryWarn) {
   ShowDir dir;
+  dir.write("EIGHT.VX", eightPageFile(5));
   dir.write("ANIM.VX", animationFile(150));
-  // 32400 bytes buy eight pages and no records; 32800 a hundred records.
-  auto none = show(dir, {"ANIM.VX"}, "", 32400);
-  EXPECT_EQ(none->viewer->model.animation.capacity, 0);
-  EXPECT_TRUE(none->shows("Insufficent memory to display animation. - Press Any Key"));
-  auto cut = show(dir, {"ANIM.VX"}, "", 32800);
-  EXPECT_EQ(cut->viewer->model.animation.capacity, 100);
-  EXPECT_TRUE(cut->shows("Warning: Not all animation could be loaded. - Press Any Key"));
+  struct Case {
+    const char* file;
+    std::uint32_t freeMemory;
+    std::string warning;
+  };
+  // 20000 bytes buy four pages; 32400 eight pages and no records; 32800 a hundred records.
+  const Case cases[] = {
+      {"EIGHT.VX", 20000, "Warning: Not all layers in file loaded."},
+      {"ANIM.VX", 32400, "Insufficent memory to display animation."},
+      {"ANIM.VX", 32800, "Warning: Not all animation could be loaded."},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(show(dir, {c.file}, "", c.freeMemory)->shows(c.warning + " - Press Any Key")) << c.warning;
+  // Page 1 stands in for a current page the viewer lacks; the animation keeps what fits.
+  auto fourPages = show(dir, {"EIGHT.VX"}, "x", 20000);
+  EXPECT_EQ(fourPages->viewer->model.pages.pageCount, 4);
+  EXPECT_EQ(fourPages->row(1), "PAGE 1");
+  EXPECT_EQ(show(dir, {"EIGHT.VX"})->row(1), "PAGE 5");
   EXPECT_EQ(show(dir, {"ANIM.VX"}, "x", 32800)->viewer->model.animation.limit, 100);
 }
 

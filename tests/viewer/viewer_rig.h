@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/headless/headless_platform.h"
+#include "formats/native_file.h"
 #include "viewer/startup.h"
 #include "viewer/viewer.h"
 
@@ -34,6 +35,20 @@ struct ShowDir {
     std::ofstream(path / name, std::ios::binary) << bytes;
   }
 };
+
+// The state of a save file with all eight pages, blank, for a test to fill.
+inline SaveFileState eightBlankPages() {
+  SaveFileState state;
+  state.pages = makePageStore(8, Colours{});
+  return state;
+}
+
+// The bytes the editor saves for the state.
+inline std::string savedFile(const SaveFileState& state) {
+  std::string bytes;
+  EXPECT_EQ(writeSaveFile(stringSink(bytes), state), 0);
+  return bytes;
+}
 
 struct ShowRun {
   std::ostringstream trace;
