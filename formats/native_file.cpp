@@ -372,8 +372,8 @@ std::string notForEditingMessage(std::string_view title) {
   return "Cannot " + std::string(title) + " a Vexilon file.";
 }
 
-std::string tooNewMessage(std::string_view fileVersion) {
-  return "Only loadable on Vexilon v" + std::string(fileVersion) + " or higher.";
+std::string tooNewMessage(std::string_view fileVersion, std::string_view programName) {
+  return "Only loadable on " + std::string(programName) + " v" + std::string(fileVersion) + " or higher.";
 }
 
 std::string loadedMessage(std::string_view fileName, bool animator, const SaveFileLoad& load) {

@@ -116,7 +116,8 @@ SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveF
 
 // The messages of a load, for callers that build their own outcome.
 std::string notForEditingMessage(std::string_view title);
-std::string tooNewMessage(std::string_view fileVersion);
+// The program that refuses the file names itself: the editor, or the viewer.
+std::string tooNewMessage(std::string_view fileVersion, std::string_view programName = "Vexilon");
 std::string loadedMessage(std::string_view fileName, bool animator, const SaveFileLoad& load);
 
 }  // namespace vx

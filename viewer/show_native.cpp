@@ -15,10 +15,6 @@ constexpr std::string_view kLayersWarning = "Warning: Not all layers in file loa
 
 }  // namespace
 
-std::string viewerTooNewMessage(std::string_view fileVersion) {
-  return "Only loadable on " + std::string(kViewerName) + " v" + std::string(fileVersion) + " or higher.";
-}
-
 void showCurrentPage(Viewer& v) {
   PageStore& pages = v.model.pages;
   // Page 8 has nothing behind it; with layers off the current page shows alone.
@@ -35,7 +31,7 @@ void showNativeFile(Viewer& v, std::string_view name) {
       pressAnyKey(v.ui, *load.message);
       return;
     case SaveFileLoadStatus::TooNew:
-      pressAnyKey(v.ui, viewerTooNewMessage(load.fileVersion));
+      pressAnyKey(v.ui, tooNewMessage(load.fileVersion, kViewerName));
       return;
     case SaveFileLoadStatus::NoAnimationMemory:
       pressAnyKey(v.ui, kNoAnimationMemory);

@@ -1,7 +1,6 @@
 // Save files (".VX") in the viewer: the pages or the animation they hold replace the
 // viewer's own, and are shown over the whole screen.
 #pragma once
-#include <string>
 #include <string_view>
 
 namespace vx {
@@ -12,8 +11,5 @@ void showNativeFile(Viewer& v, std::string_view name);
 
 // The current page with the pages behind it when layers are shown, all 25 rows.
 void showCurrentPage(Viewer& v);
-
-// "Only loadable on VEXSHOW v" + the file's version + " or higher."
-std::string viewerTooNewMessage(std::string_view fileVersion);
 
 }  // namespace vx
