@@ -7,9 +7,10 @@ namespace vx {
 namespace {
 
 // Scan codes of the letter keys, in alphabetical order.
-constexpr std::array<std::uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                      31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::array<std::uint8_t, 26> kLetterScan = {
+    scan::AltA, scan::AltB, scan::AltC, scan::AltD, scan::AltE, scan::AltF, scan::AltG, scan::AltH, scan::AltI,
+    scan::AltJ, scan::AltK, scan::AltL, scan::AltM, scan::AltN, scan::AltO, scan::AltP, scan::AltQ, scan::AltR,
+    scan::AltS, scan::AltT, scan::AltU, scan::AltV, scan::AltW, scan::AltX, scan::AltY, scan::AltZ};
 
 struct ExtendedName {
   std::uint8_t scan;
@@ -32,7 +33,7 @@ struct PlainName {
   std::uint8_t code;
   const char* name;
 };
-constexpr PlainName kPlainNames[] = {{8, "BS"}, {9, "Tab"}, {13, "Enter"}, {27, "Esc"}};
+constexpr PlainName kPlainNames[] = {{kBackspace, "BS"}, {kTab, "Tab"}, {kEnter, "Enter"}, {kEsc, "Esc"}};
 
 bool equalNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -122,7 +123,7 @@ std::optional<NamedKey> keyByName(std::string_view name) {
     char c = name[4];
     if (std::uint8_t s = altLetterScan(c)) return NamedKey{extendedKey(s)};
     if (c >= '1' && c <= '9') return NamedKey{extendedKey(static_cast<std::uint8_t>(scan::Alt1 + (c - '1')))};
-    if (c == '0') return NamedKey{extendedKey(scan::Alt1 + 9)};
+    if (c == '0') return NamedKey{extendedKey(scan::Alt0)};
     if (c == '=') return NamedKey{extendedKey(scan::AltEquals)};
     if (c == '-') return NamedKey{extendedKey(scan::AltMinus)};
   }

@@ -29,15 +29,25 @@ constexpr std::uint8_t CtrlF1 = 94;   // Ctrl-F1..F10 = 94..103
 constexpr std::uint8_t AltF1 = 104;   // Alt-F1..F10 = 104..113
 constexpr std::uint8_t CtrlPrtSc = 114, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
                        CtrlPgDn = 118, CtrlHome = 119;
-constexpr std::uint8_t Alt1 = 120;  // Alt-1..Alt-9 = 120..128, Alt-0 = 129
+constexpr std::uint8_t Alt1 = 120, Alt0 = 129;  // Alt-1..Alt-9 = 120..128, Alt-0 = 129
 constexpr std::uint8_t AltMinus = 130, AltEquals = 131, CtrlPgUp = 132, F11 = 133, F12 = 134;
 constexpr std::uint8_t CtrlUp = 141, CtrlDown = 145;
+// The colour keys also take these codes for Ctrl-Up and Ctrl-Down.
+constexpr std::uint8_t CtrlUpAlternate = 144, CtrlDownAlternate = 150;
+// Alt and a letter: the scan code of the letter's key.
+constexpr std::uint8_t AltQ = 16, AltW = 17, AltE = 18, AltR = 19, AltT = 20, AltY = 21, AltU = 22, AltI = 23,
+                       AltO = 24, AltP = 25;
+constexpr std::uint8_t AltA = 30, AltS = 31, AltD = 32, AltF = 33, AltG = 34, AltH = 35, AltJ = 36, AltK = 37,
+                       AltL = 38;
+constexpr std::uint8_t AltZ = 44, AltX = 45, AltC = 46, AltV = 47, AltB = 48, AltN = 49, AltM = 50;
 }  // namespace scan
 
 // Codes the keyboard hook leaves for Ctrl-Up and Ctrl-Down.
 constexpr std::uint8_t kHookCtrlUp = 160;
 constexpr std::uint8_t kHookCtrlDown = 164;
 
+// Ordinary keys the programs act on by code.
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlZ = 26, kEsc = 27;
 constexpr std::uint8_t kSolidSpace = 255;
 
 // Scan code of Alt-letter ('A'..'Z', either case); 0 if c is not a letter.

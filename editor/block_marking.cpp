@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/layers.h"
 #include "editor/status_line.h"
+#include "help/help_contexts.h"
 #include "ui/message_line.h"
 
 namespace vx {
@@ -61,13 +62,13 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
     std::uint8_t key = e.ui.keys.readKey();
     if (key == kEsc && e.ui.keys.keyAvailable()) {
       const std::uint8_t scanCode = e.ui.keys.readKey();
-      if (scanCode == 48) return kEsc;  // Alt-B again leaves
+      if (scanCode == scan::AltB) return kEsc;  // Alt-B again leaves
       if (!moveByKey(e, scanCode)) beep(e.platform);
       moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
       continue;
     }
     key = static_cast<std::uint8_t>(std::toupper(key));
-    if (key == 9) {
+    if (key == kTab) {
       e.area.cursorColumn = nextTabStop(e);
     } else if (key == kEsc || key == ' ' || key == 'L') {
       return key;
@@ -81,7 +82,7 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
 }  // namespace
 
 void markBlock(Editor& e, bool mouseMode) {
-  e.keys.helpContext = 3;
+  e.keys.helpContext = help::BlockMarking;
   e.loop.savedCursorColumn = e.area.cursorColumn;
   e.loop.savedCursorRow = e.area.cursorRow;
   snapshotPages(e.pages, e.animation.animationMode);

@@ -17,7 +17,6 @@ constexpr int kChartLastSetRow = 21;
 constexpr int kChartFirstCharColumn = 27;
 constexpr int kChartCharStep = 4;
 // Help topic while the chart is up; the caller puts it where the key reader looks.
-constexpr int kChartHelpContext = 8;
 
 // The chart's text (title, headings, set numbers, brackets and labels, key help) as a
 // crunched stream to be drawn from row 2, column 1.

@@ -9,6 +9,7 @@
 #include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/status_line.h"
+#include "help/help_contexts.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
 
@@ -29,11 +30,11 @@ void notAvailableInNormalMode(Editor& e, std::uint8_t) {
 }
 
 void pagePrompt(Editor& e, std::uint8_t) {
-  e.keys.helpContext = 26;
+  e.keys.helpContext = help::PageDisplay;
   const std::string prompt = "Display Page Layer (1-" + std::to_string(e.pages.pageCount) +
                              "), ~T~oggle Single/Layers, or [~ESC~]? ";
   const std::uint8_t answer = askPage(e.ui, prompt, true);
-  if (answer == 27) return;
+  if (answer == kEsc) return;
   if (answer == 'T') e.pages.layersShown = !e.pages.layersShown;
   else selectPage(e.pages, answer - '0');
   showPageIndicator(e);
@@ -63,9 +64,9 @@ void macroLearning(Editor& e, std::uint8_t) {
     finishLearning(e.keys, e.platform);
     return;
   }
-  e.keys.helpContext = 23;
+  e.keys.helpContext = help::MacroProgramming;
   const std::uint8_t answer = askChoice(e.ui, "Program Macro Key Sequence? (0-9,Esc) ", "0123456789\x1b");
-  if (answer == 27) return;
+  if (answer == kEsc) return;
   consoleWrite(e.platform, std::string(1, static_cast<char>(answer)));
   e.platform.delay(100);
   startLearning(e.keys, answer == '0' ? 10 : answer - '0');
@@ -73,7 +74,7 @@ void macroLearning(Editor& e, std::uint8_t) {
 }
 
 void macroPlay(Editor& e, std::uint8_t s) {
-  const int n = s - 119;
+  const int n = s - scan::Alt1 + 1;  // Alt-0 plays macro 10
   if (n == e.keys.learningMacro) {
     doubleBeep(e.platform);
     return;
@@ -84,7 +85,7 @@ void macroPlay(Editor& e, std::uint8_t s) {
 void saveScreen(Editor& e, std::uint8_t) { saveCommand(e, 1, 1, kColumns, e.area.editRows, false); }
 
 void loadScreen(Editor& e, std::uint8_t) {
-  e.keys.helpContext = 13;
+  e.keys.helpContext = help::Load;
   loadCommand(e, "Load Screen", true);
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
@@ -96,7 +97,7 @@ void blockCommand(Editor& e, std::uint8_t) { markBlock(e, false); }
 void drawModeCommand(Editor& e, std::uint8_t) { toggleDrawMode(e.draw, e.loop.lastMove, e.ui.statusDirty); }
 
 void chartCommand(Editor& e, std::uint8_t) {
-  e.keys.helpContext = kChartHelpContext;
+  e.keys.helpContext = help::CharacterSetChart;
   e.loop.activeCharacterSet = runCharsetChart(e.ui, e.charsetChart, e.loop.activeCharacterSet);
 }
 
@@ -108,19 +109,19 @@ struct Command {
 // Commands whose subsystems are not in the editor yet are absent: they beep, as an
 // unknown key does.
 constexpr Command kCommands[] = {
-    {48, 48, blockCommand},                     // Alt-B
-    {18, 18, pagePrompt},                       // Alt-E
-    {33, 33, chartCommand},                     // Alt-F
-    {50, 50, drawModeCommand},                  // Alt-M
-    {16, 16, notAvailableInNormalMode},         // Alt-Q
-    {17, 17, notAvailableInNormalMode},         // Alt-W
-    {44, 44, notAvailableInNormalMode},         // Alt-Z
-    {19, 19, restoreLine},                      // Alt-R
-    {45, 45, exitOrShellCommand},               // Alt-X
-    {31, 31, saveScreen},                       // Alt-S
-    {38, 38, loadScreen},                       // Alt-L
+    {scan::AltB, scan::AltB, blockCommand},
+    {scan::AltE, scan::AltE, pagePrompt},
+    {scan::AltF, scan::AltF, chartCommand},
+    {scan::AltM, scan::AltM, drawModeCommand},
+    {scan::AltQ, scan::AltQ, notAvailableInNormalMode},
+    {scan::AltW, scan::AltW, notAvailableInNormalMode},
+    {scan::AltZ, scan::AltZ, notAvailableInNormalMode},
+    {scan::AltR, scan::AltR, restoreLine},
+    {scan::AltX, scan::AltX, exitOrShellCommand},
+    {scan::AltS, scan::AltS, saveScreen},
+    {scan::AltL, scan::AltL, loadScreen},
     {scan::AltEquals, scan::AltEquals, macroLearning},
-    {scan::Alt1, scan::Alt1 + 9, macroPlay},    // Alt-1 .. Alt-0
+    {scan::Alt1, scan::Alt0, macroPlay},        // Alt-1 .. Alt-0
     {scan::AltF1, scan::AltF1 + 9, chooseSet},  // Alt-F1 .. Alt-F10
     {scan::CtrlF1, scan::CtrlF1 + 4, chooseSet},  // Ctrl-F1 .. Ctrl-F5
     {scan::Ins, scan::Ins, toggleInsert},
@@ -147,8 +148,8 @@ void colourKey(Editor& e, std::uint8_t code) {
   switch (code) {
     case scan::CtrlLeft: c.currentBackground = (c.currentBackground - 1) & 7; break;
     case scan::CtrlRight: c.currentBackground = (c.currentBackground + 1) & 7; break;
-    case kHookCtrlUp: case 144: c.currentForeground = (c.currentForeground + 1) & 31; break;
-    case kHookCtrlDown: case 150: c.currentForeground = (c.currentForeground - 1) & 31; break;
+    case kHookCtrlUp: case scan::CtrlUpAlternate: c.currentForeground = (c.currentForeground + 1) & 31; break;
+    case kHookCtrlDown: case scan::CtrlDownAlternate: c.currentForeground = (c.currentForeground - 1) & 31; break;
     default: return;
   }
   e.ui.statusDirty = true;

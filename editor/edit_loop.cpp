@@ -13,6 +13,7 @@
 #include "editor/layers.h"
 #include "editor/line_sets.h"
 #include "editor/status_line.h"
+#include "help/help_contexts.h"
 #include "ui/message_line.h"
 
 namespace vx {
@@ -21,7 +22,6 @@ const char kFailureMessage[] = "Vexilon Operation Failure.  Please notify Quarne
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
 // Solid spaces flicker about four times a second; the wait sleeps in between.
 constexpr int kFlickerMs = 250;
 
@@ -58,7 +58,7 @@ int ctrlEndColumn(const Editor& e) {
 bool commitsRow(std::uint8_t scanCode) {
   switch (scanCode) {
     case scan::Up: case scan::Down: case scan::PgUp: case scan::PgDn:
-    case scan::CtrlPgUp: case scan::CtrlPgDn: case 18:  // Alt-E
+    case scan::CtrlPgUp: case scan::CtrlPgDn: case scan::AltE:
       return true;
     default:
       return false;
@@ -71,22 +71,22 @@ void handleCharacter(Editor& e, std::uint8_t c) {
   switch (c) {
     case 0:
       return;
-    case 8:
+    case kBackspace:
       if (e.area.cursorColumn > 1) {
         --e.area.cursorColumn;
         deleteCharacter(e);
       }
       return;
-    case 9:
+    case kTab:
       e.area.cursorColumn = nextTabStop(e);
       e.loop.lastMove = Move::None;
       return;
-    case 13:
+    case kEnter:
       commitRow(e.pages, e.area.cursorRow);
       e.area.cursorColumn = 1;
       if (e.area.cursorRow < e.area.editRows) ++e.area.cursorRow;
       return;
-    case 26:
+    case kCtrlZ:
       beep(e.platform);
       return;
     case kEsc:
@@ -115,7 +115,7 @@ void handleExtended(Editor& e, std::uint8_t scanCode) {
 void topOfPass(Editor& e) {
   e.ui.message.forceMessageLine = false;
   e.ui.message.choiceText.clear();
-  e.keys.helpContext = 1;
+  e.keys.helpContext = help::Editing;
   e.ui.currentBackground = e.colours.currentBackground;  // a closing pop-up gives it back to the console
   e.draw.drawSet = drawSetFor(e.loop.activeCharacterSet);
   statusStep(e);
@@ -156,7 +156,7 @@ void waitForKey(Editor& e) {
       e.platform.waitInput(kFlickerMs);
     }
     if (mouseEvent) {
-      e.keys.helpContext = 1;
+      e.keys.helpContext = help::Editing;
       showPosition(e, e.area.cursorColumn, e.area.cursorRow);
       biosSetCursor(e.platform.display, e.area.cursorColumn, e.area.cursorRow);
       setCursorShape(e);
@@ -216,7 +216,7 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
     case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
     // The colour keys move nothing, so the line being drawn goes on after them.
     case scan::CtrlLeft: case scan::CtrlRight:
-    case 144: case kHookCtrlUp: case 150: case kHookCtrlDown:
+    case scan::CtrlUpAlternate: case kHookCtrlUp: case scan::CtrlDownAlternate: case kHookCtrlDown:
       colourKey(e, scanCode);
       return true;
     default:

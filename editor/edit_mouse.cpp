@@ -7,17 +7,10 @@
 #include "editor/status_line.h"
 #include "ui/message_line.h"
 #include "editor/editor.h"
+#include "help/help_contexts.h"
 
 namespace vx {
 namespace {
-
-// Activities in which moving the mouse moves the cursor.
-bool motionMovesCursor(int helpContext) {
-  switch (helpContext) {
-    case 1: case 3: case 4: case 5: case 9: case 14: return true;
-    default: return false;
-  }
-}
 
 // One arrow step towards the mouse, as if the arrow key had been pressed; in draw mode
 // it draws as the arrow would.
@@ -55,9 +48,9 @@ bool editScreenPoll(Editor& e) {
     e.loop.pollButtons = m.buttons;
     return true;
   }
-  if (!motionMovesCursor(e.keys.helpContext) || (m.column == e.area.cursorColumn && m.row == e.area.cursorRow))
+  if (!help::mouseMovesCursor(e.keys.helpContext) || (m.column == e.area.cursorColumn && m.row == e.area.cursorRow))
     return false;
-  if (e.keys.helpContext == 1) {
+  if (e.keys.helpContext == help::Editing) {
     while (m.column != e.area.cursorColumn || m.row != e.area.cursorRow) stepTowardsMouse(e);
   } else {
     if (m.row != e.area.cursorRow) commitRow(e.pages, e.area.cursorRow);

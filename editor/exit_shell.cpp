@@ -7,6 +7,7 @@
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "help/help_contexts.h"
 #include "ui/prompts.h"
 
 namespace vx {
@@ -32,10 +33,10 @@ std::string shellError(int error) {
 }  // namespace
 
 void exitOrShell(Editor& e) {
-  e.keys.helpContext = 22;
+  e.keys.helpContext = help::ExitOrShell;
   const std::uint8_t answer =
       askChoice(e.ui, "Do you want to exit Vexilon or Shell (~Y~es/~N~o/~S~hell)  \b", "YNS\r\x1b");
-  if (answer == 'Y' || answer == '\r') e.loop.quitRequested = true;
+  if (answer == 'Y' || answer == kEnter) e.loop.quitRequested = true;
   else if (answer == 'S') shellToDos(e);
 }
 

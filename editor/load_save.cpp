@@ -17,20 +17,17 @@
 #include "formats/source_code.h"
 #include "formats/raw_screen.h"
 #include "ui/message_line.h"
+#include "help/help_contexts.h"
 #include "ui/prompts.h"
 
 namespace vx {
 namespace {
 
-constexpr int kSaveHelpContext = 18;
-constexpr int kCommandLineHelpContext = 13;
 constexpr int kFormatPauseMs = 200;
 constexpr int kPreparationPauseMs = 100;
 constexpr int kSaveModePauseMs = 150;
 constexpr int kShortestLineLimit = 32;
 constexpr std::size_t kMessageWidth = 80;
-
-constexpr char kEnterKey = '\r', kEscKey = '\x1b';
 
 struct SaveFormat {
   char key;
@@ -57,7 +54,7 @@ struct FormatQuestion {
 };
 
 FormatQuestion formatQuestion(bool animationMode, bool isBlock) {
-  const std::string answers = std::string(1, kEnterKey) + kEscKey;
+  const std::string answers = {static_cast<char>(kEnter), static_cast<char>(kEsc)};
   if (animationMode) return {"Save Animation into ~A~nsi or ~V~exilon file format? ", "AV" + answers};
   if (isBlock) return {"Block " + std::string(kPagePromptStart) + " or B~S~ave? ", "AIMOPCBS" + answers};
   return {std::string(kPagePromptStart) + ", B~S~ave or ~V~exilon? ", "AIMOPCBSV" + answers};
@@ -77,8 +74,8 @@ template <std::size_t N>
 char askLetter(Editor& e, std::string_view prompt, const Answer (&answers)[N], char defaultKey, int pauseMs) {
   std::string keys;
   for (const Answer& a : answers) keys += a.key;
-  keys += kEnterKey;
-  keys += kEscKey;
+  keys += static_cast<char>(kEnter);
+  keys += static_cast<char>(kEsc);
   std::uint8_t key = askChoice(e.ui, prompt, keys);
   if (key == kEsc) return 0;
   if (key == kEnter) key = static_cast<std::uint8_t>(defaultKey);
@@ -102,16 +99,16 @@ std::optional<int> askNumberAfter(Editor& e, const std::string& prompt, bool all
 }
 
 int rememberedLineLength(const Editor& e) {
-  return e.loadSave.maxLineLength.value_or(e.settings.saveDefaults[4]);
+  return e.loadSave.maxLineLength.value_or(e.settings.saveDefaults.maxLineLength);
 }
-int rememberedSpeed(const Editor& e) { return e.loadSave.displaySpeed.value_or(e.settings.saveDefaults[5]); }
+int rememberedSpeed(const Editor& e) { return e.loadSave.displaySpeed.value_or(e.settings.saveDefaults.displaySpeed); }
 
 // The ANSI questions. The line length and speed are kept for the next save as soon as
 // they are answered, even if a later question is abandoned.
 std::optional<AnsiWriterSettings> askAnsiQuestions(Editor& e) {
   AnsiWriterSettings s;
   const char preparation = askLetter(e, "Video Preparation? (~C~lear Screen, ~H~ome Cursor, or ~N~one) ",
-                                     kVideoPreparations, static_cast<char>(e.settings.saveDefaults[1]),
+                                     kVideoPreparations, e.settings.saveDefaults.videoPreparation,
                                      kPreparationPauseMs);
   if (preparation == 0) return std::nullopt;
   s.videoPreparation = preparation == 'H'   ? VideoPreparation::Home
@@ -289,7 +286,7 @@ bool askFormatQuestions(Editor& e, char format, const SaveRegion& region, AnsiWr
     case 'P':
     case 'C':
       saveMode = askLetter(e, "Save mode? (~C~runched, ~A~scii [no colors], or ~N~ormal) ", kSaveModes,
-                           static_cast<char>(e.settings.saveDefaults[8]), kSaveModePauseMs);
+                           e.settings.saveDefaults.saveMode, kSaveModePauseMs);
       return saveMode != 0;
     case 'S':
       if (region.right - region.left + 1 < kColumns) {
@@ -312,14 +309,14 @@ void runSave(Editor& e, const SaveRegion& region, bool isBlock) {
   const FormatQuestion question = formatQuestion(e.animation.animationMode, isBlock);
   std::uint8_t key = askChoice(e.ui, question.prompt, question.keys);
   if (key == kEsc) return;
-  if (key == kEnter) key = e.settings.saveDefaults[0];
+  if (key == kEnter) key = static_cast<std::uint8_t>(e.settings.saveDefaults.format);
   const char format = static_cast<char>(key);
   writeMarked(e.ui, formatName(format));
   e.platform.delay(kFormatPauseMs);
   AnsiWriterSettings ansi;
   ansi.maxLineLength = rememberedLineLength(e);
   ansi.displaySpeed = rememberedSpeed(e);
-  char saveMode = static_cast<char>(e.settings.saveDefaults[8]);
+  char saveMode = e.settings.saveDefaults.saveMode;
   if (!askFormatQuestions(e, format, region, ansi, saveMode)) return;
 
   const std::optional<ChosenFile> file =
@@ -479,7 +476,7 @@ LoadKind loadKindOf(std::string_view fullName) {
 }
 
 void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlock) {
-  e.keys.helpContext = kSaveHelpContext;
+  e.keys.helpContext = help::Save;
   // All the questions share one pop-up box in full-screen editing.
   e.ui.message.twoLine = true;
   runSave(e, SaveRegion{left, top, right, bottom}, isBlock);
@@ -509,6 +506,8 @@ void loadCommand(Editor& e, std::string_view title, bool forEditing) {
 void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request) {
   AnsiWriterSettings ansi;
   ansi.videoPreparation = request.videoPreparation;
+  ansi.endWithReset = e.settings.saveDefaults.endWithReset;
+  ansi.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
   ansi.maxLineLength = rememberedLineLength(e);
   ansi.displaySpeed = rememberedSpeed(e);
   const char format = request.format;
@@ -545,7 +544,7 @@ void loadCommandLineFile(Editor& e, const std::string& argument) {
     e.ui.message.pendingMessage = (name + "  " + check.errorText).substr(0, kMessageWidth);
     return;
   }
-  e.keys.helpContext = kCommandLineHelpContext;
+  e.keys.helpContext = help::Load;
   loadNamedFile(e, check.name, "Load Screen", true, true);
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }

@@ -4,20 +4,34 @@
 #include <cstdint>
 #include <string>
 
+#include "core/pc_keys.h"
 #include "ui/color_scheme.h"
 
 namespace vx {
 
+// What the save dialog offers when Enter is pressed, and how the ANSI writer ends its
+// files. The letters answer the questions; the two numbers are only where the run
+// starts, since the answers replace them.
+struct SaveDefaults {
+  char format = 'A';
+  char videoPreparation = 'C';  // Clear
+  int displaySpeed = 0;
+  int maxLineLength = 255;
+  bool endWithReset = true;     // the file ends with ESC[0m
+  bool blankNulAnd255 = true;   // codes 0 and 255 go out as spaces
+  char saveMode = 'N';          // source code: Normal
+};
+
 struct BuiltInSettings {
   bool keyboardHook = true;
-  std::uint8_t ctrlUpScan = 72, ctrlDownScan = 80;  // what the keyboard hook watches for
+  std::uint8_t ctrlUpScan = scan::Up, ctrlDownScan = scan::Down;  // what the keyboard hook watches for
   bool snowCheck = false;
   int videoModeSetting = 255;  // 255: the mode found at start-up
   int popupRow = 21;           // 0-based top row of the pop-up message box
   int animationCapacity = 16000;
   int pageCount = 8;
   bool keepDirectory = false;
-  std::array<std::uint8_t, 9> saveDefaults{'A', 'C', 0, 0, 255, 0, 1, 1, 'N'};
+  SaveDefaults saveDefaults;
   int currentForeground = 15;
   int currentBackground = 0;
   int clearBackground = 0;

@@ -5,13 +5,11 @@
 
 #include "core/platform.h"
 #include "display/console.h"
+#include "help/help_contexts.h"
 
 namespace vx {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kScanAltH = 35;
-constexpr std::uint8_t kScanAlt1 = 120, kScanAlt0 = 129, kScanAltEquals = 131;
 
 bool pendingLeft(const KeyReader& r) { return r.pendingIndex < r.pendingKeys.size(); }
 
@@ -66,7 +64,7 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
   if (macroPlaying(r)) {
     const Macro& m = r.macros[static_cast<std::size_t>(r.playingMacro - 1)];
     const std::uint8_t key = m.keys[static_cast<std::size_t>(r.playPosition++)];
-    if (key == kEsc && r.playPosition < m.length && m.keys[static_cast<std::size_t>(r.playPosition)] == kScanAltH &&
+    if (key == kEsc && r.playPosition < m.length && m.keys[static_cast<std::size_t>(r.playPosition)] == scan::AltH &&
         !r.helpShowing) {
       ++r.playPosition;
       if (r.showHelp) r.showHelp(); else beep(p);
@@ -93,23 +91,23 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
 
   if (r.learningMacro != 0 && key == kEsc && r.pendingScan != 0) {
     const std::uint8_t s = r.pendingScan;
-    if (s == kScanAltH || (s >= kScanAlt1 && s <= kScanAlt0)) {
+    if (s == scan::AltH || (s >= scan::Alt1 && s <= scan::Alt0)) {
       Macro& m = r.macros[static_cast<std::size_t>(r.learningMacro - 1)];
       if (m.length <= kMacroBytes - 2) {
         m.keys[static_cast<std::size_t>(m.length++)] = kEsc;
         m.keys[static_cast<std::size_t>(m.length++)] = s;
       }
-      if (s == kScanAltH) clickSound(p);
+      if (s == scan::AltH) clickSound(p);
       else finishLearning(r, p);
-    } else if (s == kScanAltEquals) {
+    } else if (s == scan::AltEquals) {
       finishLearning(r, p);
       r.pendingScan = 0;
-      if (!r.helpShowing && r.helpContext == 1) return 0;
+      if (!r.helpShowing && r.helpContext == help::Editing) return 0;
       return readKey(r, p);
     }
   }
 
-  if (key == kEsc && r.pendingScan == kScanAltH && !r.helpShowing) {
+  if (key == kEsc && r.pendingScan == scan::AltH && !r.helpShowing) {
     r.pendingScan = 0;
     if (r.showHelp) r.showHelp(); else beep(p);
     if (r.waitMouseOrKey && r.waitMouseOrKey()) return 0;

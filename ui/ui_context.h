@@ -10,14 +10,13 @@
 #include <string>
 
 #include "core/display.h"
+#include "core/pc_keys.h"
 #include "core/platform.h"
 #include "display/mouse_input.h"
 #include "display/video.h"
 #include "ui/color_scheme.h"
 
 namespace vx {
-
-constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
 
 // Keys as the program's key reader delivers them: an ordinary key is its code, an
 // extended key is 27 followed at once by its scan code, 0 means a mouse event ended a

@@ -11,7 +11,6 @@
 namespace vx {
 namespace {
 
-constexpr char kEsc = '\x1b';
 constexpr KeyModifiers kAlt{false, true, false};
 
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7e; }
