@@ -23,6 +23,19 @@ constexpr std::uint16_t makeCell(std::uint8_t character, Attribute attribute) {
 // Byte offset of the Cell at 1-based column x, row y.
 constexpr int cellOffset(int column, int row) { return (row - 1) * kRowBytes + (column - 1) * 2; }
 
+// A rectangle of Cells, 1-based and inclusive: a marked block, the region a save
+// writes. Unless told otherwise it is the picture above the message and status lines.
+struct CellRect {
+  int left = 1;
+  int top = 1;
+  int right = kColumns;
+  int bottom = kRows - 2;
+  bool operator==(const CellRect&) const = default;
+};
+
+constexpr int rectWidth(const CellRect& r) { return r.right - r.left + 1; }
+constexpr int rectHeight(const CellRect& r) { return r.bottom - r.top + 1; }
+
 // Lower pages show through an empty Cell: character 0 or 32 on a black background.
 constexpr bool isEmptyCell(std::uint8_t character, Attribute attribute) {
   return (makeCell(character, attribute) & 0x70DF) == 0;

@@ -23,7 +23,7 @@ struct Corner {
 
 void showMarkingPrompt(Editor& e, bool mouseMode, const Corner& first) {
   if (mouseMode) {
-    if (!e.status.fullScreenEditing)
+    if (!e.area.fullScreenEditing)
       showMessageLine(e.ui, "Position mouse to Lower-Right corner of block and release button");
     return;
   }
@@ -56,7 +56,7 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
         return ' ';
       }
       e.area.cursorColumn = m.column;
-      e.area.cursorRow = std::min(m.row, e.area.editRows);
+      e.area.cursorRow = std::min(m.row, editRows(e.area));
       continue;
     }
     std::uint8_t key = e.ui.keys.readKey();

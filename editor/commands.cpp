@@ -82,7 +82,7 @@ void macroPlay(Editor& e, std::uint8_t s) {
   startPlaying(e.keys, n);
 }
 
-void saveScreen(Editor& e, std::uint8_t) { saveCommand(e, 1, 1, kColumns, e.area.editRows, false); }
+void saveScreen(Editor& e, std::uint8_t) { saveCommand(e, 1, 1, kColumns, editRows(e.area), false); }
 
 void loadScreen(Editor& e, std::uint8_t) {
   e.keys.helpContext = help::Load;

@@ -84,7 +84,7 @@ void handleCharacter(Editor& e, std::uint8_t c) {
     case kEnter:
       commitRow(e.pages, e.area.cursorRow);
       e.area.cursorColumn = 1;
-      if (e.area.cursorRow < e.area.editRows) ++e.area.cursorRow;
+      if (e.area.cursorRow < editRows(e.area)) ++e.area.cursorRow;
       return;
     case kCtrlZ:
       beep(e.platform);
@@ -203,14 +203,14 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
       if (a.cursorRow > 1) { --a.cursorRow; moved = Move::Up; }
       break;
     case scan::Down:
-      if (a.cursorRow < a.editRows) { ++a.cursorRow; moved = Move::Down; }
+      if (a.cursorRow < editRows(a)) { ++a.cursorRow; moved = Move::Down; }
       break;
     case scan::Home: a.cursorColumn = 1; break;
     case scan::End: a.cursorColumn = kColumns; break;
     case scan::PgUp: a.cursorRow = 1; break;
-    case scan::PgDn: a.cursorRow = a.editRows; break;
+    case scan::PgDn: a.cursorRow = editRows(a); break;
     case scan::CtrlPgUp: a.cursorColumn = 1; a.cursorRow = 1; break;
-    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = a.editRows; break;
+    case scan::CtrlPgDn: a.cursorColumn = kColumns; a.cursorRow = editRows(a); break;
     case scan::CtrlHome: a.cursorColumn = ctrlHomeColumn(e); break;
     case scan::CtrlEnd: a.cursorColumn = ctrlEndColumn(e); break;
     case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
@@ -238,7 +238,7 @@ DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area,
 void moveCursor(Editor& e, int column, int row) {
   e.area.cursorColumn = column;
   e.area.cursorRow = row;
-  e.ui.mouse.editRows = e.area.editRows;
+  e.ui.mouse.editRows = editRows(e.area);
   setMousePosition(e.ui.mouse, e.platform, column, row);
 }
 

@@ -42,7 +42,7 @@ bool editScreenPoll(Editor& e) {
     moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
     return false;
   }
-  m.editRows = e.area.editRows;
+  m.editRows = editRows(e.area);
   pollMouse(m, e.platform);
   if (m.buttons != e.loop.pollButtons) {
     e.loop.pollButtons = m.buttons;

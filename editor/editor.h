@@ -17,9 +17,9 @@
 
 namespace vx {
 
-struct MarkedBlock {
-  int left = 1, top = 1, right = 1, bottom = 1;
-};
+using MarkedBlock = CellRect;
+// Before anything is marked, "Last block" is the top-left cell.
+constexpr MarkedBlock kFirstMarkedBlock{1, 1, 1, 1};
 
 // The edit loop's own fields.
 struct EditLoop {
@@ -30,14 +30,13 @@ struct EditLoop {
   bool quitRequested = false;
   int activeCharacterSet = 1;   // 1-15
   std::string ruler;            // 80 characters; 254 marks a tab stop
-  MarkedBlock markedBlock;
+  MarkedBlock markedBlock = kFirstMarkedBlock;
   int savedCursorColumn = 1, savedCursorRow = 1;  // where block marking began
   std::uint16_t pollButtons = 0;  // mouse buttons at the edit screen's last poll
 };
 
 struct StatusLine {
   bool colourDirty = false;     // (statusDirty itself is in the UI context)     // only the colour word changed
-  bool fullScreenEditing = false;
   std::array<std::uint8_t, 94> setRow{};  // the 47-Cell "Set:" row image
 };
 

@@ -90,11 +90,11 @@ void refreshRegion(PageStore& store, const Colours& colours, Video video, int x1
 }
 
 void refreshScreen(PageStore& store, const Colours& colours, const EditArea& area, Video video) {
-  refreshRegion(store, colours, video, 1, 1, kColumns, area.editRows);
+  refreshRegion(store, colours, video, 1, 1, kColumns, editRows(area));
 }
 
 void refreshCell(PageStore& store, const Colours& colours, const EditArea& area, Video video, int x, int y) {
-  if (x < 1 || x > kColumns || y < 1 || y > area.editRows || y > kRows) return;
+  if (x < 1 || x > kColumns || y < 1 || y > editRows(area) || y > kRows) return;
   if (store.behindImageFor != store.currentPage) rebuildBehindImage(store, colours);
   const Page& page = currentPageImage(store);
   const int at = cellOffset(x, y);

@@ -9,6 +9,7 @@
 #include "display/dos_errors.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "editor/status_line.h"
 #include "formats/ansi_animation_writer.h"
 #include "formats/ansi_reader.h"
 #include "formats/ansi_writer.h"
@@ -16,8 +17,8 @@
 #include "formats/native_file.h"
 #include "formats/source_code.h"
 #include "formats/raw_screen.h"
-#include "ui/message_line.h"
 #include "help/help_contexts.h"
+#include "ui/message_line.h"
 #include "ui/prompts.h"
 
 namespace vx {
@@ -157,12 +158,10 @@ SaveFileState saveFileState(const Editor& e) {
   s.pages = e.pages;
   s.colours = e.colours;
   s.area = e.area;
-  s.fullScreenEditing = e.status.fullScreenEditing;
   s.drawMode = e.draw.drawMode;
   s.insertMode = e.loop.insertMode;
   s.ruler = e.loop.ruler;
-  const MarkedBlock& b = e.loop.markedBlock;
-  s.markedBlock = SaveRegion{b.left, b.top, b.right, b.bottom};
+  s.markedBlock = e.loop.markedBlock;
   s.animation = e.animation;
   return s;
 }
@@ -171,12 +170,11 @@ void applySaveFileState(Editor& e, SaveFileState&& s) {
   e.pages = std::move(s.pages);
   e.colours = s.colours;
   e.area = s.area;
-  e.status.fullScreenEditing = s.fullScreenEditing;
-  e.ui.fullScreenEditing = s.fullScreenEditing;
+  setFullScreenEditing(e, s.area.fullScreenEditing);
   e.draw.drawMode = s.drawMode;
   e.loop.insertMode = s.insertMode;
   e.loop.ruler = std::move(s.ruler);
-  e.loop.markedBlock = MarkedBlock{s.markedBlock.left, s.markedBlock.top, s.markedBlock.right, s.markedBlock.bottom};
+  e.loop.markedBlock = s.markedBlock;
   e.animation = std::move(s.animation);
   e.ui.statusDirty = true;
 }
@@ -201,7 +199,7 @@ WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char s
                          bool isBlock, const AnsiWriterSettings& ansi, const ByteSink& sink) {
   WriteOutcome out;
   Platform& p = e.platform;
-  const bool filler = needsFillerRows(isBlock, e.area.editRows);
+  const bool filler = needsFillerRows(isBlock, editRows(e.area));
   switch (format) {
     case 'A':
     case 'I': {
@@ -289,7 +287,7 @@ bool askFormatQuestions(Editor& e, char format, const SaveRegion& region, AnsiWr
                            e.settings.saveDefaults.saveMode, kSaveModePauseMs);
       return saveMode != 0;
     case 'S':
-      if (region.right - region.left + 1 < kColumns) {
+      if (rectWidth(region) < kColumns) {
         e.ui.message.pendingMessage = "BSave blocks REQUIRED to be full screen width (80 columns).";
         return false;
       }
@@ -506,10 +504,10 @@ void loadCommand(Editor& e, std::string_view title, bool forEditing) {
 void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request) {
   AnsiWriterSettings ansi;
   ansi.videoPreparation = request.videoPreparation;
-  ansi.endWithReset = e.settings.saveDefaults.endWithReset;
-  ansi.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
   ansi.maxLineLength = rememberedLineLength(e);
   ansi.displaySpeed = rememberedSpeed(e);
+  ansi.endWithReset = e.settings.saveDefaults.endWithReset;
+  ansi.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
   const char format = request.format;
   const WriteOutcome out = writeFile(e, fullName, format, request.saveMode, request.region, request.isBlock, ansi);
   if (!out.written) {

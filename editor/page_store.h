@@ -32,14 +32,16 @@ struct Colours {
 // What every erase writes: a space in the current foreground on the clear background.
 std::uint16_t eraseCell(const Colours& colours);
 
-// The cursor and the rows it may visit: 23, or 25 while full-screen editing is on.
+// The cursor and the rows it may visit: 23, or 25 while full-screen editing gives the
+// message and status lines' rows to the picture.
 struct EditArea {
   int cursorColumn = 1;
   int cursorRow = 1;
-  int editRows = kNormalEditRows;
+  bool fullScreenEditing = false;
 };
 
-constexpr int editableBytes(const EditArea& area) { return area.editRows * kRowBytes; }
+constexpr int editRows(const EditArea& area) { return area.fullScreenEditing ? kFullScreenEditRows : kNormalEditRows; }
+constexpr int editableBytes(const EditArea& area) { return editRows(area) * kRowBytes; }
 
 struct PageStore {
   int pageCount = 0;                // 1-8, fixed once the store is made

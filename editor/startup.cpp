@@ -122,7 +122,7 @@ bool startEditor(Editor& e) {
   consoleClearWindow(p.display);
   cursorNormal(p.display, e.ui.startupCursorShape);
   moveCursor(e, 1, 1);
-  e.loop.markedBlock = MarkedBlock{};
+  e.loop.markedBlock = kFirstMarkedBlock;
   return true;
 }
 

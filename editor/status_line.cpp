@@ -58,7 +58,7 @@ void buildSetRow(Editor& e) {
 }
 
 void showPosition(Editor& e, int column, int row) {
-  if (e.status.fullScreenEditing) return;
+  if (e.area.fullScreenEditing) return;
   char text[16];
   std::snprintf(text, sizeof text, "(%2d,%2d)  ", column % 100, row % 100);
   Attribute a = schemeColour(e, slot::StatusPosition);
@@ -67,12 +67,12 @@ void showPosition(Editor& e, int column, int row) {
 }
 
 void showColour(Editor& e) {
-  if (e.status.fullScreenEditing) return;
+  if (e.area.fullScreenEditing) return;
   writeStatus(e, kColourColumn, "Color", composeAttribute(e.colours.currentForeground, e.colours.currentBackground));
 }
 
 void showPageIndicator(Editor& e) {
-  if (e.status.fullScreenEditing) return;
+  if (e.area.fullScreenEditing) return;
   std::string word;
   Attribute a;
   if (e.animation.animationMode) {
@@ -86,7 +86,7 @@ void showPageIndicator(Editor& e) {
 }
 
 void showCharacterSet(Editor& e) {
-  if (e.status.fullScreenEditing) return;
+  if (e.area.fullScreenEditing) return;
   std::array<std::uint8_t, kSetRowCells * 2> row = e.status.setRow;
   const int s = e.loop.activeCharacterSet;
   const std::string number = s < 10 ? std::to_string(s) + " " : std::to_string(s);
@@ -100,7 +100,7 @@ void showCharacterSet(Editor& e) {
 void statusStep(Editor& e) {
   e.colours.effectiveClearBackground = e.animation.animationMode ? 0 : e.colours.clearBackground;
   if (e.area.cursorColumn > kColumns) {
-    if (e.area.cursorRow < e.area.editRows) {
+    if (e.area.cursorRow < editRows(e.area)) {
       commitRow(e.pages, e.area.cursorRow);
       e.area.cursorColumn = 1;
       ++e.area.cursorRow;
@@ -108,12 +108,12 @@ void statusStep(Editor& e) {
       e.area.cursorColumn = kColumns;
     }
   }
-  if (e.area.cursorRow > e.area.editRows) e.area.cursorRow = e.area.editRows;
+  if (e.area.cursorRow > editRows(e.area)) e.area.cursorRow = editRows(e.area);
   cursorHidden(e.platform.display);
   setTextColours(e.platform.display, schemeColour(e, slot::MessageText) & 0x0F, schemeColour(e, slot::MessageText) >> 4);
   showMessage(e.ui, e.ui.message.pendingMessage, true, kMessageRow);
   cursorHidden(e.platform.display);
-  if (e.status.fullScreenEditing) return;
+  if (e.area.fullScreenEditing) return;
   if (e.ui.statusDirty) {
     e.ui.statusDirty = false;
     e.status.colourDirty = false;
@@ -127,15 +127,17 @@ void statusStep(Editor& e) {
   showPosition(e, e.area.cursorColumn, e.area.cursorRow);
 }
 
-void toggleFullScreenEditing(Editor& e) {
-  e.status.fullScreenEditing = !e.status.fullScreenEditing;
-  e.ui.fullScreenEditing = e.status.fullScreenEditing;
-  e.area.editRows = kNormalEditRows;
-  if (e.status.fullScreenEditing) {
-    e.area.editRows = kFullScreenEditRows;
-    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-  }
+void setFullScreenEditing(Editor& e, bool on) {
+  e.area.fullScreenEditing = on;
+  // The message line pops up over the picture while its row belongs to the picture.
+  e.ui.fullScreenEditing = on;
   e.ui.statusDirty = true;
+}
+
+void toggleFullScreenEditing(Editor& e) {
+  setFullScreenEditing(e, !e.area.fullScreenEditing);
+  // Rows 24 and 25 show the page at once; going back, the next status step draws them.
+  if (e.area.fullScreenEditing) refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
 
 }  // namespace vx

@@ -20,5 +20,7 @@ void showCharacterSet(Editor& e);
 
 // Ctrl-PrtSc: rows 24 and 25 become part of the page, or go back to the editor.
 void toggleFullScreenEditing(Editor& e);
+// Full-screen editing on or off, the message line following it; the caller redraws.
+void setFullScreenEditing(Editor& e, bool on);
 
 }  // namespace vx

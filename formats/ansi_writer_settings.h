@@ -22,12 +22,7 @@ struct AnsiWriterSettings {
   bool blankNulAnd255 = true;             // codes 0 and 255 go out as spaces
 };
 
-// The rectangle written, 1-based and inclusive. Its left column becomes output column 1.
-struct SaveRegion {
-  int left = 1;
-  int top = 1;
-  int right = kColumns;
-  int bottom = 23;
-};
+// The rectangle written. Its left column becomes output column 1.
+using SaveRegion = CellRect;
 
 }  // namespace vx

@@ -33,10 +33,10 @@ constexpr ComHeader kComStub = {
 ComHeader comHeader(const SaveRegion& requested, bool snowCheck) {
   const SaveRegion region = onScreen(requested);
   ComHeader header = kComStub;
-  const int width = region.right - region.left + 1;
+  const int width = rectWidth(region);
   const int offset = cellOffset(region.left, region.top);
   header[kComSnowFlagAt] = snowCheck ? 1 : 0;
-  header[kComHeightAt] = static_cast<std::uint8_t>(region.bottom - region.top + 1);
+  header[kComHeightAt] = static_cast<std::uint8_t>(rectHeight(region));
   header[kComWidthAt] = static_cast<std::uint8_t>(width);
   header[kComWidthAt + 1] = 0;
   header[kComOffsetAt] = static_cast<std::uint8_t>(offset & 0xFF);

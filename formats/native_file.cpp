@@ -78,10 +78,9 @@ bool keptOnLoad(const AnimationRecord& r, int pageCount) {
 // file must not put the cursor, the page or a colour where no code expects them.
 void applyHeader(const SaveFileHeader& header, SaveFileState& state) {
   const int pageCount = pagesHeld(state.pages);
-  state.fullScreenEditing = header.fullScreenEditing != 0;
-  state.area.editRows = state.fullScreenEditing ? kFullScreenEditRows : kNormalEditRows;
+  state.area.fullScreenEditing = header.fullScreenEditing != 0;
   state.area.cursorColumn = std::clamp<int>(header.cursorColumn, 1, kColumns);
-  state.area.cursorRow = std::clamp<int>(header.cursorRow, 1, state.area.editRows);
+  state.area.cursorRow = std::clamp<int>(header.cursorRow, 1, editRows(state.area));
   state.pages.currentPage = header.currentPage >= 1 && header.currentPage <= pageCount ? header.currentPage : 1;
 
   SaveRegion& block = state.markedBlock;
@@ -267,13 +266,13 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
   header.regionLeft = 1;
   header.regionTop = 1;
   header.regionRight = kColumns;
-  header.regionBottom = word(state.area.editRows);
+  header.regionBottom = word(editRows(state.area));
   header.layersShown = state.pages.layersShown ? 1 : 0;
   header.animationMode = animator ? 1 : 0;
   header.storeMovements = state.animation.storeMovements ? 1 : 0;
   header.drawMode = state.drawMode ? 1 : 0;
   header.insertMode = state.insertMode ? 1 : 0;
-  header.fullScreenEditing = state.fullScreenEditing ? 1 : 0;
+  header.fullScreenEditing = state.area.fullScreenEditing ? 1 : 0;
   header.editableBytes = word(editableBytes(state.area));
   header.used = used;
   header.limit = limit;

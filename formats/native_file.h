@@ -34,8 +34,7 @@ struct SaveFileState {
   // currentPage, layersShown and behindImageFor.
   PageStore pages;
   Colours colours;
-  EditArea area;  // cursor and editRows
-  bool fullScreenEditing = false;
+  EditArea area;  // cursor and full-screen editing
   bool drawMode = false;
   bool insertMode = false;
   std::string ruler;  // the tab ruler: 80 characters, 254 marks a tab stop

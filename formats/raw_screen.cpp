@@ -114,9 +114,9 @@ std::string rawCells(const Display& display, const SaveRegion& requested, RawFor
     putWord(out, display.monochrome() ? kMonoSegment : kColourSegment);
     putWord(out, static_cast<std::uint16_t>(cellOffset(1, region.top)));
     // The rows of the region only: the filler rows follow, but BASIC need not load them.
-    putWord(out, static_cast<std::uint16_t>((region.bottom - region.top + 1) * kRowBytes));
+    putWord(out, static_cast<std::uint16_t>(rectHeight(region) * kRowBytes));
   }
-  const std::size_t rowBytes = static_cast<std::size_t>(region.right - region.left + 1) * 2;
+  const std::size_t rowBytes = static_cast<std::size_t>(rectWidth(region)) * 2;
   for (int y = region.top; y <= region.bottom; ++y) {
     const auto* row = reinterpret_cast<const char*>(display.memory.data() + cellOffset(region.left, y));
     out.append(row, rowBytes);
@@ -134,7 +134,7 @@ RawWriteResult writeRawCells(Platform& platform, const ByteSink& sink, const Sav
                              bool fillerRows) {
   RawWriteResult result;
   const SaveRegion clamped = onScreen(region);
-  result.blockWidth = format == RawFormat::BSave ? kColumns : clamped.right - clamped.left + 1;
+  result.blockWidth = format == RawFormat::BSave ? kColumns : rectWidth(clamped);
   result.saveErrorCode = sink(rawCells(platform.display, clamped, format, fillerRows));
   if (result.saveErrorCode != 0) beep(platform);
   return result;

@@ -196,9 +196,9 @@ SourceWriteResult writeSource(Platform& platform, const ByteSink& sink, const Sa
       if (e.character && e.value == 255) e.value = ' ';
     }
   }
-  const int width = region.right - region.left + 1;
+  const int width = rectWidth(region);
   // The depth counts the filler rows even in Crunched mode, which leaves them out.
-  const int depth = region.bottom - region.top + 1 + (fillerRows ? kFillerCells / kColumns : 0);
+  const int depth = rectHeight(region) + (fillerRows ? kFillerCells / kColumns : 0);
   const std::string n = std::to_string(elements.size());
   const std::string header = headerText(mode, width, depth);
 

@@ -31,8 +31,8 @@ vx::SaveFileState programState(std::uint8_t how) {
 
 void checkWorkable(const vx::SaveFileState& s) {
   check(s.area.cursorColumn >= 1 && s.area.cursorColumn <= vx::kColumns);
-  check(s.area.editRows == vx::kNormalEditRows || s.area.editRows == vx::kFullScreenEditRows);
-  check(s.area.cursorRow >= 1 && s.area.cursorRow <= s.area.editRows);
+  check(editRows(s.area) == vx::kNormalEditRows || editRows(s.area) == vx::kFullScreenEditRows);
+  check(s.area.cursorRow >= 1 && s.area.cursorRow <= editRows(s.area));
   check(s.pages.currentPage >= 1 && s.pages.currentPage <= s.pages.pageCount);
   check(s.colours.currentForeground >= 0 && s.colours.currentForeground <= 31);
   for (int c : {s.colours.currentBackground, s.colours.clearBackground, s.colours.effectiveClearBackground})

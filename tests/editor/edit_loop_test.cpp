@@ -133,7 +133,7 @@ TEST(EditLoop, BackspaceDeletesLeftOfTheCursor) {
 
 TEST(EditLoop, FullScreenEditingGivesRows24And25ToThePage) {
   EditorRun r = run("<F12><PgDn>X");
-  EXPECT_EQ(r.editor->area.editRows, 25);
+  EXPECT_EQ(editRows(r.editor->area), 25);
   EXPECT_EQ(r.pageChar(1, 25), 'X');
   EXPECT_EQ(r.screenText(25, 1, 1), "X");
   // Back to normal: the cursor returns to row 23 and the status line is drawn again.

@@ -101,7 +101,7 @@ struct DrawRun {
   // off.
   std::string text() const {
     std::string out, row;
-    for (int y = 1; y <= editor->area.editRows; ++y) {
+    for (int y = 1; y <= editRows(editor->area); ++y) {
       row.clear();
       for (int x = 1; x <= kColumns; ++x) row += cp437Utf8(charAt(x, y));
       out += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
@@ -256,8 +256,9 @@ TEST(LineDraw, RecordingHearsOfEveryArrivalAndOfChangesOnLeaving) {
   colours.currentBackground = kPenBackground;
   EditArea area;
   PageStore pages = makePageStore(1, colours);
+  AnimationBuffer animation;
   std::vector<std::pair<int, int>> recorded;
-  DrawCanvas canvas{pages, colours, area, Video{platform},
+  DrawCanvas canvas{pages, colours, area, Video{platform}, animation,
                     [&](int column, int row) { recorded.emplace_back(column, row); }};
   DrawState state;
   area.cursorColumn = 2;
@@ -503,7 +504,7 @@ TEST(LineDraw, RandomSequencesFollowTheDrawingRules) {
   constexpr int kRuns = 200, kKeys = 400;
   const auto picture = [](Editor& e) {
     for (int x = 1; x <= kColumns; ++x) paint(e, x, 6, {x == 50 ? "╪" : "═"});
-    for (int y = 1; y <= e.area.editRows; ++y) paint(e, 50, y, {y == 6 ? "╪" : "│"});
+    for (int y = 1; y <= editRows(e.area); ++y) paint(e, 50, y, {y == 6 ? "╪" : "│"});
     paint(e, 20, 10, {"┌──────┐", "│ ab   ║", "╘══════╝"});
     paint(e, 60, 15, {"text █ ▒ == more"});
   };
@@ -511,7 +512,7 @@ TEST(LineDraw, RandomSequencesFollowTheDrawingRules) {
   const DrawRun blank = drawRun("", picture);
   for (int seed = 1; seed <= kRuns; ++seed) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    DrawingRules rules{blank.before, blank.editor->area.editRows};
+    DrawingRules rules{blank.before, blank.editRows(editor->area)};
     std::string keys;
     for (rules.keyIndex = 0; rules.keyIndex < kKeys; ++rules.keyIndex) keys += randomKey(random, rules);
     const DrawRun r = drawRun(keys, picture);

@@ -340,13 +340,13 @@ TEST(LoadSave, CorpusRoundTrip) {
       refreshScreen(e.pages, e.colours, e.area, e.ui.video);  // the save writes what the screen shows
       SaveRequest request;
       request.format = form.format;
-      request.region = SaveRegion{1, 1, kColumns, e.area.editRows};
+      request.region = SaveRegion{1, 1, kColumns, editRows(e.area)};
       saveFile(e, dir.dos(form.name), request);
       ASSERT_TRUE(s.message().starts_with(std::string(form.name) + " saved")) << file << " " << s.message();
       currentPageImage(e.pages).fill(0);
       loadFile(e, dir.dos(form.name), "Load Screen", true);
       e.animation.animationMode = false;
-      const std::string difference = firstDifference(original, s.page(), e.area.editRows, form.exact);
+      const std::string difference = firstDifference(original, s.page(), editRows(e.area), form.exact);
       EXPECT_EQ(difference, "") << file.filename() << " as " << form.name;
       currentPageImage(e.pages) = original;
     }

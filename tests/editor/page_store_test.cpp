@@ -185,7 +185,7 @@ TEST_F(Pages, RedrawsTouchOnlyTheirRectangleAndTheEditableRows) {
   EXPECT_EQ(shown(1, 24), kSentinel);
   refreshCell(store, colours, area, video, 1, 24);
   EXPECT_EQ(shown(1, 24), kSentinel);
-  area.editRows = kFullScreenEditRows;
+  area.fullScreenEditing = true;
   refreshCell(store, colours, area, video, 1, 25);
   EXPECT_EQ(shown(1, 25), makeCell('x', 0x07));
 }

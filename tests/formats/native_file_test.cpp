@@ -116,8 +116,7 @@ TEST(SaveFileWrite, PageFormStoresOnlyPagesThatHoldSomething) {
 
 TEST(SaveFileWrite, HeaderFieldsLieAtTheirOffsets) {
   SaveFileState state = makeState(4);
-  state.area = {17, 24, kFullScreenEditRows};
-  state.fullScreenEditing = true;
+  state.area = {17, 24, true};
   state.pages.currentPage = 3;
   state.pages.layersShown = true;
   state.drawMode = true;
@@ -185,7 +184,7 @@ TEST(SaveFileRoundTrip, PageFormRestoresPagesAndEditingState) {
   pageImage(saved.pages, 1) = noisyPage(1);
   pageImage(saved.pages, 2) = noisyPage(2);
   put(pageImage(saved.pages, 4), 40, 12, 'x', 0x1E);
-  saved.area = {80, 23, kNormalEditRows};
+  saved.area = {80, 23, false};
   saved.pages.currentPage = 4;
   saved.pages.layersShown = true;
   saved.drawMode = true;
@@ -216,12 +215,12 @@ TEST(SaveFileRoundTrip, PageFormRestoresPagesAndEditingState) {
   EXPECT_TRUE(isPageEmpty(loaded.pages, 5));
   EXPECT_EQ(loaded.area.cursorColumn, 80);
   EXPECT_EQ(loaded.area.cursorRow, 23);
-  EXPECT_EQ(loaded.area.editRows, kNormalEditRows);
+  EXPECT_EQ(editRows(loaded.area), kNormalEditRows);
   EXPECT_EQ(loaded.pages.currentPage, 4);
   EXPECT_TRUE(loaded.pages.layersShown);
   EXPECT_TRUE(loaded.drawMode);
   EXPECT_TRUE(loaded.insertMode);
-  EXPECT_FALSE(loaded.fullScreenEditing);
+  EXPECT_FALSE(loaded.area.fullScreenEditing);
   EXPECT_EQ(loaded.colours.currentForeground, 20);
   EXPECT_EQ(loaded.colours.currentBackground, 3);
   EXPECT_EQ(loaded.colours.clearBackground, 4);
