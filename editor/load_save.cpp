@@ -17,6 +17,7 @@
 #include "formats/native_file.h"
 #include "formats/source_code.h"
 #include "formats/raw_screen.h"
+#include "formats/save_formats.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
@@ -30,21 +31,9 @@ constexpr int kSaveModePauseMs = 150;
 constexpr int kShortestLineLimit = 32;
 constexpr std::size_t kMessageWidth = 80;
 
-struct SaveFormat {
-  char key;
-  std::string_view name;
-};
-
-// The formats in the order the question offers them.
-constexpr SaveFormat kSaveFormats[] = {
-    {'A', "Ansi"}, {'I', "Ascii"}, {'M', "Asm"},    {'O', "COM"},     {'P', "Pascal"},
-    {'C', "C"},    {'B', "Binary"}, {'S', "BSave"}, {'V', "Vexilon"},
-};
-
 std::string_view formatName(char key) {
-  for (const SaveFormat& f : kSaveFormats)
-    if (f.key == key) return f.name;
-  return {};
+  const SaveFormat* format = saveFormatByKey(key);
+  return format ? format->name : std::string_view{};
 }
 
 constexpr std::string_view kPagePromptStart = "Save in ~A~nsi, Asci~I~, As~M~, C~O~m, ~P~ascal, ~C~, ~B~inary";
@@ -179,65 +168,38 @@ void applySaveFileState(Editor& e, SaveFileState&& s) {
   e.ui.statusDirty = true;
 }
 
-SourceLanguage sourceLanguage(char format) {
-  return format == 'P' ? SourceLanguage::Pascal : format == 'C' ? SourceLanguage::C : SourceLanguage::Asm;
-}
-
-SourceMode sourceMode(char saveMode) {
-  return saveMode == 'C' ? SourceMode::Crunched : saveMode == 'A' ? SourceMode::AsciiOnly : SourceMode::Normal;
-}
-
 // What the save of one format did.
-struct WriteOutcome {
-  int errorCode = 0;
-  std::int32_t linesWritten = 0;
-  int blockWidth = 0;
+struct WriteOutcome : SaveOutcome {
   bool written = false;  // a writer ran (false: the format is not in the editor yet)
 };
 
 WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,
                          bool isBlock, const AnsiWriterSettings& ansi, const ByteSink& sink) {
   WriteOutcome out;
-  Platform& p = e.platform;
-  const bool filler = needsFillerRows(isBlock, editRows(e.area));
-  switch (format) {
-    case 'A':
-    case 'I': {
-      AnsiWriterSettings settings = ansi;
-      if (format == 'A' && e.animation.animationMode) {
-        const AnimationWriteResult r = saveAnimationAsAnsi(e, sink, settings, region, name);
-        out.errorCode = r.saveErrorCode;
-        out.linesWritten = r.linesWritten;
-        break;
-      }
-      const AnsiWriteResult r = writeRegion(p, sink, settings, region, format == 'A');
-      out.errorCode = r.saveErrorCode;
-      out.linesWritten = r.linesWritten;
-      break;
-    }
-    case 'B':
-    case 'S': {
-      const RawWriteResult r = writeRawCells(p, sink, region, format == 'B' ? RawFormat::Binary : RawFormat::BSave, filler);
-      out.errorCode = r.saveErrorCode;
-      out.blockWidth = r.blockWidth;
-      break;
-    }
-    case 'O':
-      out.errorCode = writeComFile(p, sink, region, e.ui.video.snowCheck, filler).saveErrorCode;
-      break;
-    case 'M':
-    case 'P':
-    case 'C':
-      out.errorCode = writeSource(p, sink, region, sourceLanguage(format), sourceMode(saveMode), filler).saveErrorCode;
-      break;
-    case 'V':
-      out.errorCode = writeSaveFile(sink, saveFileState(e));
-      if (out.errorCode != 0) beep(p);
-      break;
-    default:
-      return out;
-  }
+  const SaveFormat* f = saveFormatByKey(format);
+  if (f == nullptr) return out;
+  AnsiWriterSettings settings = ansi;
   out.written = true;
+  // In Animator mode the ANSI form is the recording, which replays into the editor's
+  // pages as it is written.
+  if (f->questions == FormatQuestions::Ansi && e.animation.animationMode) {
+    const AnimationWriteResult r = saveAnimationAsAnsi(e, sink, settings, region, name);
+    out.errorCode = r.saveErrorCode;
+    out.linesWritten = r.linesWritten;
+    return out;
+  }
+  const SaveFileState state = f->reader == LoadKind::Vexilon ? saveFileState(e) : SaveFileState{};
+  const SaveJob job{.platform = e.platform,
+                    .sink = sink,
+                    .region = region,
+                    .ansi = settings,
+                    .saveMode = saveMode,
+                    .fillerRows = needsFillerRows(isBlock, editRows(e.area)),
+                    .snowCheck = e.ui.video.snowCheck,
+                    .state = &state};
+  static_cast<SaveOutcome&>(out) = f->write(job);
+  // The Vexilon writer, unlike the others, does not sound its own failure.
+  if (f->reader == LoadKind::Vexilon && out.errorCode != 0) beep(e.platform);
   return out;
 }
 
@@ -268,33 +230,33 @@ WriteOutcome writeFile(Editor& e, const std::string& name, char format, char sav
 
 // The format's own questions. False when the command ends here.
 bool askFormatQuestions(Editor& e, char format, const SaveRegion& region, AnsiWriterSettings& ansi, char& saveMode) {
-  switch (format) {
-    case 'A': {
+  const SaveFormat* f = saveFormatByKey(format);
+  switch (f ? f->questions : FormatQuestions::None) {
+    case FormatQuestions::Ansi: {
       const std::optional<AnsiWriterSettings> s = askAnsiQuestions(e);
       if (!s) return false;
       ansi = *s;
       return true;
     }
-    case 'I':
+    case FormatQuestions::AsciiWarning:
       if (!askYesNo(e.ui, "Colors are NOT saved in an ASCII file.  Continue")) return false;
       e.loadSave.maxLineLength = kLongestLineLimit;
       ansi.maxLineLength = kLongestLineLimit;
       return true;
-    case 'M':
-    case 'P':
-    case 'C':
+    case FormatQuestions::SaveMode:
       saveMode = askLetter(e, "Save mode? (~C~runched, ~A~scii [no colors], or ~N~ormal) ", kSaveModes,
                            e.settings.saveDefaults.saveMode, kSaveModePauseMs);
       return saveMode != 0;
-    case 'S':
+    case FormatQuestions::FullWidth:
       if (rectWidth(region) < kColumns) {
         e.ui.message.pendingMessage = "BSave blocks REQUIRED to be full screen width (80 columns).";
         return false;
       }
       return true;
-    default:
+    case FormatQuestions::None:
       return true;
   }
+  return true;
 }
 
 void endDialog(Editor& e) {
@@ -347,8 +309,7 @@ bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing) {
   consoleClearWindow(p.display);
   setTextColours(p.display, e.colours.currentForeground & 0x0F, 0);
   cursorHidden(p.display);
-  const std::string extension = name.substr(name.size() - 4);
-  const RawFormat format = extension == ".BSV" ? RawFormat::BSave : extension == ".COM" ? RawFormat::Com : RawFormat::Binary;
+  const RawFormat format = loadFormatOf(name).rawFormat;
   const AskBlockWidth askWidth = [&e]() -> std::optional<int> {
     showMessage(e.ui, "Binary Block Load.  Enter width of block (1-80, defaults 80): ", true, 24);
     const int width = askNumber(e.ui, false, 1, kColumns, kColumns);
@@ -461,17 +422,6 @@ bool replacesOtherUnsavedPages(const Editor& e, const std::string& fullName) {
 }
 
 }  // namespace
-
-LoadKind loadKindOf(std::string_view fullName) {
-  // The extension is what follows the last dot among the name's last four characters.
-  const std::string_view tail = fullName.substr(fullName.size() - std::min<std::size_t>(4, fullName.size()));
-  const std::size_t dot = tail.rfind('.');
-  if (dot == std::string_view::npos) return LoadKind::Ansi;
-  const std::string_view extension = tail.substr(dot);
-  if (extension == ".VX") return LoadKind::Vexilon;
-  if (extension == ".BIN" || extension == ".BSV" || extension == ".COM") return LoadKind::Raw;
-  return LoadKind::Ansi;
-}
 
 void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlock) {
   e.keys.helpContext = help::Save;

@@ -9,6 +9,7 @@
 
 #include "display/ansi_terminal.h"
 #include "formats/native_file.h"
+#include "formats/save_formats.h"
 #include "ui/file_selector.h"
 
 namespace vx {
@@ -25,10 +26,6 @@ struct LoadSaveState {
   AnsiTerminal terminal;
   FileSelectorState selector;
 };
-
-// How a loaded file is read, from its name's extension.
-enum class LoadKind { Ansi, Raw, Vexilon };
-LoadKind loadKindOf(std::string_view fullName);
 
 // What one save writes, once its questions are answered.
 struct SaveRequest {

@@ -5,6 +5,7 @@
 
 #include "core/dos/names.h"
 #include "core/dos_files.h"
+#include "formats/save_formats.h"
 
 namespace vx {
 namespace {
@@ -73,9 +74,8 @@ void checkWritable(DosFiles& files, FileCheck& check) {
 }  // namespace
 
 std::string_view defaultExtension(char formatLetter) {
-  for (const FormatExtension& f : kFormatExtensions)
-    if (f.letter == formatLetter) return f.extension;
-  return {};
+  const SaveFormat* format = saveFormatByKey(formatLetter);
+  return format ? format->extension : std::string_view{};
 }
 
 bool isFileNameCharacter(std::uint8_t key) {

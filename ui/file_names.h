@@ -20,16 +20,8 @@ enum class SelectorMode {
   SaveName,      // a name to save under: it must be writable
 };
 
-// The save formats by letter, each with the extension a name without one gets.
-struct FormatExtension {
-  char letter;
-  std::string_view extension;
-};
-inline constexpr std::array<FormatExtension, 9> kFormatExtensions{{
-    {'A', ".ANS"}, {'I', ".ASC"}, {'M', ".ASM"}, {'P', ".PAS"}, {'C', ".H"},
-    {'B', ".BIN"}, {'S', ".BSV"}, {'V', ".VX"}, {'O', ".COM"},
-}};
-// The extension of the format letter, empty for any other letter.
+// The extension a name without one gets for the format letter (formats/save_formats.h),
+// empty for any other letter.
 std::string_view defaultExtension(char formatLetter);
 
 // The keys a typed name may hold (after upper-casing). The slash is taken as well as

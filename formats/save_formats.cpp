@@ -1,0 +1,77 @@
+#include "formats/save_formats.h"
+
+#include <algorithm>
+#include <array>
+
+#include "formats/com_program.h"
+#include "formats/native_file.h"
+#include "formats/source_code.h"
+
+namespace vx {
+namespace {
+
+SaveOutcome writeAnsi(const SaveJob& job, bool colour) {
+  const AnsiWriteResult r = writeRegion(job.platform, job.sink, job.ansi, job.region, colour);
+  return SaveOutcome{r.saveErrorCode, r.linesWritten, 0};
+}
+
+SaveOutcome writeRaw(const SaveJob& job, RawFormat format) {
+  const RawWriteResult r = writeRawCells(job.platform, job.sink, job.region, format, job.fillerRows);
+  return SaveOutcome{r.saveErrorCode, 0, r.blockWidth};
+}
+
+SourceMode sourceMode(char saveMode) {
+  return saveMode == 'C' ? SourceMode::Crunched : saveMode == 'A' ? SourceMode::AsciiOnly : SourceMode::Normal;
+}
+
+SaveOutcome writeSourceCode(const SaveJob& job, SourceLanguage language) {
+  return SaveOutcome{
+      writeSource(job.platform, job.sink, job.region, language, sourceMode(job.saveMode), job.fillerRows,
+                                 job.ansi.blankNulAnd255)
+                         .saveErrorCode};
+}
+
+constexpr std::array<SaveFormat, 9> kFormats{{
+    {'A', "Ansi", ".ANS", FormatQuestions::Ansi, [](const SaveJob& j) { return writeAnsi(j, true); }, LoadKind::Ansi},
+    {'I', "Ascii", ".ASC", FormatQuestions::AsciiWarning, [](const SaveJob& j) { return writeAnsi(j, false); },
+     LoadKind::Ansi},
+    {'M', "Asm", ".ASM", FormatQuestions::SaveMode,
+     [](const SaveJob& j) { return writeSourceCode(j, SourceLanguage::Asm); }, LoadKind::Ansi},
+    {'P', "Pascal", ".PAS", FormatQuestions::SaveMode,
+     [](const SaveJob& j) { return writeSourceCode(j, SourceLanguage::Pascal); }, LoadKind::Ansi},
+    {'C', "C", ".H", FormatQuestions::SaveMode, [](const SaveJob& j) { return writeSourceCode(j, SourceLanguage::C); },
+     LoadKind::Ansi},
+    {'B', "Binary", ".BIN", FormatQuestions::None, [](const SaveJob& j) { return writeRaw(j, RawFormat::Binary); },
+     LoadKind::Raw, RawFormat::Binary},
+    {'S', "BSave", ".BSV", FormatQuestions::FullWidth, [](const SaveJob& j) { return writeRaw(j, RawFormat::BSave); },
+     LoadKind::Raw, RawFormat::BSave},
+    {'V', "Vexilon", ".VX", FormatQuestions::None,
+     [](const SaveJob& j) { return SaveOutcome{writeSaveFile(j.sink, *j.state)}; }, LoadKind::Vexilon},
+    {'O', "COM", ".COM", FormatQuestions::None,
+     [](const SaveJob& j) {
+       return SaveOutcome{writeComFile(j.platform, j.sink, j.region, j.snowCheck, j.fillerRows).saveErrorCode};
+     },
+     LoadKind::Raw, RawFormat::Com},
+}};
+
+}  // namespace
+
+std::span<const SaveFormat> saveFormats() { return kFormats; }
+
+const SaveFormat* saveFormatByKey(char key) {
+  for (const SaveFormat& f : kFormats)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
+const SaveFormat& loadFormatOf(std::string_view fullName) {
+  const std::string_view tail = fullName.substr(fullName.size() - std::min<std::size_t>(4, fullName.size()));
+  const std::size_t dot = tail.rfind('.');
+  if (dot != std::string_view::npos) {
+    for (const SaveFormat& f : kFormats)
+      if (f.extension == tail.substr(dot)) return f;
+  }
+  return kFormats.front();
+}
+
+}  // namespace vx

@@ -1,0 +1,68 @@
+// The screen file formats as one table: the key that chooses each in the save
+// question, the name shown, the extension a name without one gets, the questions the
+// save asks, the writer and the reader. The save command, the load command, the file
+// selector and the viewer all go by it.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "formats/ansi_writer.h"
+#include "formats/raw_screen.h"
+
+namespace vx {
+
+class Platform;
+struct SaveFileState;
+
+// What the save asks once the format is chosen.
+enum class FormatQuestions {
+  None,
+  Ansi,          // video preparation, line length, speed
+  AsciiWarning,  // colours are not saved: continue?
+  SaveMode,      // source code: Crunched, Ascii only or Normal
+  FullWidth,     // no question, but the region must span all 80 columns
+};
+
+// How a file of the format is read back.
+enum class LoadKind { Ansi, Raw, Vexilon };
+
+// Everything a writer may need; each takes what its format uses.
+struct SaveJob {
+  Platform& platform;
+  const ByteSink& sink;
+  SaveRegion region;
+  AnsiWriterSettings& ansi;
+  char saveMode = 'N';         // source code: Crunched, Ascii only or Normal
+  bool fillerRows = false;     // a whole-page save of 23 rows stands in for 25
+  bool snowCheck = false;      // the COM program waits for the retrace
+  const SaveFileState* state = nullptr;  // the Vexilon file's editing state
+};
+
+struct SaveOutcome {
+  int errorCode = 0;
+  std::int32_t linesWritten = 0;  // ANSI
+  int blockWidth = 0;             // Binary
+};
+
+struct SaveFormat {
+  char key;
+  std::string_view name;
+  std::string_view extension;
+  FormatQuestions questions;
+  SaveOutcome (*write)(const SaveJob& job);
+  LoadKind reader;
+  RawFormat rawFormat = RawFormat::Binary;  // for the raw reader
+};
+
+// In the order the load command compares extensions.
+std::span<const SaveFormat> saveFormats();
+// The format of a question key, or nullptr.
+const SaveFormat* saveFormatByKey(char key);
+
+// The reader for a file name: the part from the last "." among the name's last four
+// characters, compared with the table; anything else is read as ANSI text.
+const SaveFormat& loadFormatOf(std::string_view fullName);
+inline LoadKind loadKindOf(std::string_view fullName) { return loadFormatOf(fullName).reader; }
+
+}  // namespace vx
