@@ -16,12 +16,27 @@ constexpr int kPageBytes = kRows * kRowBytes;  // 4000
 using Attribute = std::uint8_t;
 using Page = std::array<std::uint8_t, kPageBytes>;
 
-constexpr std::uint16_t makeCell(std::uint8_t character, Attribute attribute) {
-  return static_cast<std::uint16_t>(character | (attribute << 8));
+using Cell = std::uint16_t;
+
+constexpr Cell makeCell(std::uint8_t character, Attribute attribute) {
+  return static_cast<Cell>(character | (attribute << 8));
 }
+constexpr std::uint8_t cellCharacter(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
+constexpr Attribute cellAttribute(Cell cell) { return static_cast<Attribute>(cell >> 8); }
 
 // Byte offset of the Cell at 1-based column x, row y.
 constexpr int cellOffset(int column, int row) { return (row - 1) * kRowBytes + (column - 1) * 2; }
+
+// The Cell at 1-based column, row of a page (or of display memory, laid out alike).
+constexpr Cell cellAt(const Page& page, int column, int row) {
+  const auto at = static_cast<std::size_t>(cellOffset(column, row));
+  return makeCell(page[at], page[at + 1]);
+}
+constexpr void setCellAt(Page& page, int column, int row, Cell cell) {
+  const auto at = static_cast<std::size_t>(cellOffset(column, row));
+  page[at] = cellCharacter(cell);
+  page[at + 1] = cellAttribute(cell);
+}
 
 // A rectangle of Cells, 1-based and inclusive: a marked block, the region a save
 // writes. Unless told otherwise it is the picture above the message and status lines.

@@ -8,6 +8,7 @@
 #include "editor/exit_shell.h"
 #include "editor/layers.h"
 #include "editor/load_save.h"
+#include "editor/page_edit.h"
 #include "editor/status_line.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
@@ -41,7 +42,7 @@ void pagePrompt(Editor& e, std::uint8_t) {
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
 
-void restoreLine(Editor& e, std::uint8_t) { restoreRow(e.pages, e.colours, e.ui.video, e.area.cursorRow); }
+void restoreLine(Editor& e, std::uint8_t) { restoreRow(pageEdit(e), e.area.cursorRow); }
 
 void exitOrShellCommand(Editor& e, std::uint8_t) { exitOrShell(e); }
 
@@ -156,24 +157,12 @@ void colourKey(Editor& e, std::uint8_t code) {
 }
 
 void deleteCharacter(Editor& e) {
-  Page& page = currentPageImage(e.pages);
-  const int c = e.area.cursorColumn, r = e.area.cursorRow;
-  const int from = cellOffset(c, r);
-  std::copy(page.begin() + from + 2, page.begin() + cellOffset(kColumns, r) + 2, page.begin() + from);
-  const int last = cellOffset(kColumns, r);
-  page[static_cast<std::size_t>(last)] = ' ';
-  page[static_cast<std::size_t>(last + 1)] = composeAttribute(e.colours.currentForeground, e.colours.effectiveClearBackground);
-  refreshRegion(e.pages, e.colours, e.ui.video, c, r, kColumns, r);
-  markRowChanged(e.pages);
+  shiftRowLeft(pageEdit(e), e.area.cursorColumn, e.area.cursorRow, eraseCell(e.colours));
 }
 
 void openMenuBar(Editor& e, bool) {
   // The pull-down menus arrive with the menu subsystem.
   beep(e.platform);
-}
-
-void recordTypedCell(Editor&, int, int) {
-  // Recording arrives with the animation subsystem; Animator mode cannot be entered yet.
 }
 
 }  // namespace vx

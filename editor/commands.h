@@ -19,7 +19,4 @@ void deleteCharacter(Editor& e);
 // Esc: the pull-down menu bar, with the Files menu dropped when asked.
 void openMenuBar(Editor& e, bool dropFiles);
 
-// A typed cell in Animator mode becomes a record.
-void recordTypedCell(Editor& e, int column, int row);
-
 }  // namespace vx

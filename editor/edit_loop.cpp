@@ -12,6 +12,7 @@
 #include "editor/edit_mouse.h"
 #include "editor/layers.h"
 #include "editor/line_sets.h"
+#include "editor/page_edit.h"
 #include "editor/status_line.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
@@ -27,9 +28,7 @@ constexpr int kFlickerMs = 250;
 
 const Page& displayed(const Editor& e) { return e.platform.display.memory; }
 
-std::uint8_t displayedChar(const Editor& e, int column, int row) {
-  return displayed(e)[static_cast<std::size_t>(cellOffset(column, row))];
-}
+std::uint8_t displayedChar(const Editor& e, int column, int row) { return cellCharacter(cellAt(displayed(e), column, row)); }
 
 void setCursorShape(Editor& e) {
   if (e.loop.insertMode) cursorHalfBlock(e.platform.display, e.ui.startupCursorShape);
@@ -233,7 +232,7 @@ int nextTabStop(const Editor& e) {
   return x <= kColumns ? x : 1;
 }
 
-DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area, e.ui.video, {}}; }
+DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area, e.ui.video, e.animation, {}}; }
 
 void moveCursor(Editor& e, int column, int row) {
   e.area.cursorColumn = column;
@@ -248,20 +247,12 @@ void typeCharacter(Editor& e, std::uint8_t c) {
     return;
   }
   e.loop.lastMove = Move::None;
-  Page& page = currentPageImage(e.pages);
+  const PageEdit edit = pageEdit(e);
   const int x = e.area.cursorColumn, y = e.area.cursorRow;
-  if (e.loop.insertMode && x < 79) {
-    const int from = cellOffset(x, y);
-    std::copy_backward(page.begin() + from, page.begin() + cellOffset(kColumns, y), page.begin() + cellOffset(kColumns, y) + 2);
-  }
-  const int offset = cellOffset(x, y);
-  page[static_cast<std::size_t>(offset)] = c;
-  page[static_cast<std::size_t>(offset + 1)] = composeAttribute(e.colours.currentForeground, e.colours.currentBackground);
-  recordTypedCell(e, x, y);
-  if (e.loop.insertMode) refreshRegion(e.pages, e.colours, e.ui.video, x, y, kColumns, y);
-  else refreshCell(e.pages, e.colours, e.area, e.ui.video, x, y);
+  // Column 79 and 80 are overwritten: there is nothing to their right worth keeping.
+  if (e.loop.insertMode && x < kColumns - 1) shiftRowRight(edit, x, y);
+  putCell(edit, x, y, makeCell(c, composeAttribute(e.colours.currentForeground, e.colours.currentBackground)));
   ++e.area.cursorColumn;
-  markRowChanged(e.pages);
 }
 
 void editPass(Editor& e) {

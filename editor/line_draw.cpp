@@ -5,6 +5,7 @@
 #include "core/pc_keys.h"
 #include "editor/layers.h"
 #include "editor/line_sets.h"
+#include "editor/page_edit.h"
 
 namespace vx {
 namespace {
@@ -65,18 +66,13 @@ void placeLineChar(DrawState& state, DrawCanvas& canvas, bool vertical, bool lea
   state.shapeIndex = findLineChar(state.pendingChar).shape;
   if (joinsOtherStyle(state)) useMixedSet(state, vertical);
   const int x = canvas.area.cursorColumn, y = canvas.area.cursorRow;
-  const auto offset = static_cast<std::size_t>(cellOffset(x, y));
-  Page& page = currentPageImage(canvas.pages);
-  const std::uint16_t previous = makeCell(page[offset], page[offset + 1]);
   const Attribute attribute = composeAttribute(canvas.colours.currentForeground, canvas.colours.currentBackground);
-  page[offset] = state.pendingChar;
-  page[offset + 1] = attribute;
-  refreshCell(canvas.pages, canvas.colours, canvas.area, canvas.video, x, y);
+  const PageEdit edit{canvas.pages, canvas.colours, canvas.area, canvas.video, canvas.animation};
   // Leaving often rewrites the very cell arrival laid; recording that again would only
   // spend records.
-  if (canvas.recordPlacedCell && (!leaving || makeCell(state.pendingChar, attribute) != previous))
-    canvas.recordPlacedCell(x, y);
-  markRowChanged(canvas.pages);
+  const bool recorded = putCell(edit, x, y, makeCell(state.pendingChar, attribute),
+                                leaving ? Recording::IfChanged : Recording::Always);
+  if (recorded && canvas.recordPlacedCell) canvas.recordPlacedCell(x, y);
 }
 
 }  // namespace
@@ -89,7 +85,7 @@ void toggleDrawMode(DrawState& state, Move& lastMove, bool& statusDirty) {
 
 void drawArrive(DrawState& state, DrawCanvas& canvas, Move lastMove) {
   const Page& page = currentPageImage(canvas.pages);
-  const std::uint8_t c = page[static_cast<std::size_t>(cellOffset(canvas.area.cursorColumn, canvas.area.cursorRow))];
+  const std::uint8_t c = cellCharacter(cellAt(page, canvas.area.cursorColumn, canvas.area.cursorRow));
   state.pendingChar = c;
   if (!isDirection(lastMove)) return;
   const bool vertical = isVertical(lastMove);

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "display/video.h"
+#include "animation/animation_record.h"
 #include "editor/page_store.h"
 
 namespace vx {
@@ -38,17 +39,17 @@ struct DrawState {
 };
 
 // Where the steps draw: the cursor cell of the current Page, shown at once, in the
-// current colours.
+// current colours. Cells are placed through the page edit path, which records them.
 struct DrawCanvas {
   PageStore& pages;
   const Colours& colours;
   const EditArea& area;
   Video video;
-  // Recording hook: called with the cell just placed when Animator mode must record
-  // it: every cell laid on arrival, and a cell reshaped on leaving only when its
-  // character or colour changed. The editor sets it while Animator mode is on (record
-  // the cell, show the usage, put the cursor back on the cell); unset, nothing is
-  // recorded.
+  AnimationBuffer& animation;
+  // Called with each cell placed that counts as recorded: every cell laid on arrival,
+  // and a cell reshaped on leaving only when its character or colour changed. In
+  // Animator mode the editor sets it to show the usage and put the cursor back on the
+  // cell; unset, nothing more happens.
   std::function<void(int column, int row)> recordPlacedCell;
 };
 

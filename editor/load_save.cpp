@@ -9,6 +9,7 @@
 #include "display/dos_errors.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "editor/page_edit.h"
 #include "editor/status_line.h"
 #include "formats/ansi_animation_writer.h"
 #include "formats/ansi_reader.h"
@@ -401,7 +402,7 @@ void loadNamedFile(Editor& e, const std::string& fullName, std::string_view titl
     loadAnsi(e, handle, forEditing);
   }
   if (!forEditing) return;
-  captureDisplay(e.platform, currentPageImage(e.pages));
+  putRect(pageEdit(e), CellRect{1, 1, kColumns, kRows}, e.platform.display.memory);
   snapshotPages(e.pages, e.animation.animationMode);
   e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;
   e.ui.statusDirty = true;

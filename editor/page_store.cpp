@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "editor/layers.h"
 
 namespace vx {
 
@@ -82,13 +81,6 @@ void snapshotPages(PageStore& store, bool animationMode) {
   } else {
     restoreCopy(store, store.currentPage) = currentPageImage(store);
   }
-}
-
-void restoreRow(PageStore& store, const Colours& colours, Video video, int row) {
-  if (row < 1 || row > kRows) return;
-  const int at = cellOffset(1, row);
-  std::copy_n(restoreCopy(store, store.currentPage).begin() + at, kRowBytes, currentPageImage(store).begin() + at);
-  refreshRegion(store, colours, video, 1, row, kColumns, row);
 }
 
 void clearAllPages(PageStore& store, const Colours& colours) {

@@ -84,11 +84,6 @@ bool commitRow(PageStore& store, int row);
 // its own restore copy. The caller then takes the recording's snapshot.
 void snapshotPages(PageStore& store, bool animationMode);
 
-// Restore Current Line: puts row back as it was in the restore copy and redraws it.
-// Row 0 restores nothing: in Animator mode the caller has put the recording back
-// first, and an abandoned block operation wants only that.
-void restoreRow(PageStore& store, const Colours& colours, Video video, int row);
-
 // Every Page, and the behind image, become erase cells.
 void clearAllPages(PageStore& store, const Colours& colours);
 

@@ -512,7 +512,7 @@ TEST(LineDraw, RandomSequencesFollowTheDrawingRules) {
   const DrawRun blank = drawRun("", picture);
   for (int seed = 1; seed <= kRuns; ++seed) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    DrawingRules rules{blank.before, blank.editRows(editor->area)};
+    DrawingRules rules{blank.before, editRows(blank.editor->area)};
     std::string keys;
     for (rules.keyIndex = 0; rules.keyIndex < kKeys; ++rules.keyIndex) keys += randomKey(random, rules);
     const DrawRun r = drawRun(keys, picture);

@@ -5,6 +5,7 @@
 
 #include "core/platform.h"
 #include "editor/layers.h"
+#include "editor/page_edit.h"
 
 namespace vx {
 namespace {
@@ -190,12 +191,11 @@ TEST_F(Pages, RedrawsTouchOnlyTheirRectangleAndTheEditableRows) {
   EXPECT_EQ(shown(1, 25), makeCell('x', 0x07));
 }
 
-// Typing as the edit loop does it: change the Page, mark the row, redraw the Cell.
+// Typing through the edit path the edit loop uses.
 struct Typing : Pages {
-  void type(int x, int y, std::uint8_t character) {
-    put(currentPageImage(store), x, y, makeCell(character, 0x0F));
-    markRowChanged(store);
-  }
+  AnimationBuffer animation;
+  PageEdit edit() { return PageEdit{store, colours, area, video, animation}; }
+  void type(int x, int y, std::uint8_t character) { putCell(edit(), x, y, makeCell(character, 0x0F)); }
   std::uint16_t pageCell(int x, int y) { return at(currentPageImage(store), x, y); }
 };
 
@@ -207,19 +207,19 @@ TEST_F(Typing, RestoreLineGoesBackToTheRowAsTheCursorFoundIt) {
   EXPECT_TRUE(store.pageSaved[1]);
   EXPECT_TRUE(commitRow(store, 5));  // cursor moves up
   EXPECT_FALSE(commitRow(store, 4));  // and back down: nothing typed on row 4
-  restoreRow(store, colours, video, 5);
+  restoreRow(edit(), 5);
   EXPECT_EQ(pageCell(1, 5), makeCell('A', 0x0F)) << "committed when the cursor left";
 
   type(2, 5, 'B');
   type(3, 5, 'C');
-  restoreRow(store, colours, video, 5);
+  restoreRow(edit(), 5);
   EXPECT_EQ(pageCell(1, 5), makeCell('A', 0x0F));
   EXPECT_EQ(pageCell(2, 5), blank);
   EXPECT_EQ(pageCell(3, 5), blank);
   EXPECT_EQ(shown(2, 5), blank) << "the restored row is redrawn";
 
   type(4, 5, 'D');
-  restoreRow(store, colours, video, 0);  // row 0: nothing to put back
+  restoreRow(edit(), 0);  // row 0: nothing to put back
   EXPECT_EQ(pageCell(4, 5), makeCell('D', 0x0F));
 }
 

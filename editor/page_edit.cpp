@@ -1,0 +1,71 @@
+#include "editor/page_edit.h"
+
+#include <algorithm>
+
+#include "editor/editor.h"
+#include "editor/layers.h"
+
+namespace vx {
+
+PageEdit pageEdit(Editor& e) { return PageEdit{e.pages, e.colours, e.area, e.ui.video, e.animation}; }
+
+void recordEdit(const PageEdit& edit, int, int, int, Cell) {
+  if (!edit.animation.animationMode) return;
+  // The animation buffer's recordCell goes here.
+}
+
+void recordShift(const PageEdit& edit, int, int, int, int) {
+  if (!edit.animation.animationMode) return;
+  // The animation buffer's moveRecordedArea goes here.
+}
+
+bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording) {
+  Page& page = currentPageImage(edit.pages);
+  const bool changed = cellAt(page, column, row) != cell;
+  setCellAt(page, column, row, cell);
+  refreshCell(edit.pages, edit.colours, edit.area, edit.video, column, row);
+  markRowChanged(edit.pages);
+  const bool counts = recording == Recording::Always || changed;
+  if (counts) recordEdit(edit, column, row, edit.pages.currentPage, cell);
+  return counts;
+}
+
+void shiftRowRight(const PageEdit& edit, int column, int row) {
+  Page& page = currentPageImage(edit.pages);
+  const auto from = page.begin() + cellOffset(column, row);
+  const auto last = page.begin() + cellOffset(kColumns, row);
+  std::copy_backward(from, last, last + 2);
+  recordShift(edit, row, column, kColumns - 1, 1);
+  refreshRegion(edit.pages, edit.colours, edit.video, column, row, kColumns, row);
+  markRowChanged(edit.pages);
+}
+
+void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill) {
+  Page& page = currentPageImage(edit.pages);
+  const auto to = page.begin() + cellOffset(column, row);
+  const auto end = page.begin() + cellOffset(kColumns, row) + 2;
+  std::copy(to + 2, end, to);
+  setCellAt(page, kColumns, row, fill);
+  recordShift(edit, row, column + 1, kColumns, -1);
+  refreshRegion(edit.pages, edit.colours, edit.video, column, row, kColumns, row);
+  markRowChanged(edit.pages);
+}
+
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
+  Page& page = currentPageImage(edit.pages);
+  const auto width = static_cast<std::size_t>(rectWidth(rect)) * 2;
+  for (int row = rect.top; row <= rect.bottom; ++row) {
+    const int at = cellOffset(rect.left, row);
+    std::copy_n(source.begin() + at, width, page.begin() + at);
+  }
+  // Rows below the editable area belong to the message and status lines.
+  refreshRegion(edit.pages, edit.colours, edit.video, rect.left, rect.top, rect.right,
+                std::min(rect.bottom, editRows(edit.area)));
+}
+
+void restoreRow(const PageEdit& edit, int row) {
+  if (row < 1 || row > kRows) return;
+  putRect(edit, CellRect{1, row, kColumns, row}, restoreCopy(edit.pages, edit.pages.currentPage));
+}
+
+}  // namespace vx

@@ -1,0 +1,57 @@
+// The one way edits reach a page. Every writer of the current page (typing, delete,
+// draw mode, loads, Restore Current Line, and later blocks, fills, paint and text)
+// goes through here, so that each change is written, marked unsaved, shown through the
+// layers and, in Animator mode, recorded in the same way.
+#pragma once
+#include "animation/animation_record.h"
+#include "core/cell.h"
+#include "display/video.h"
+#include "editor/page_store.h"
+
+namespace vx {
+
+struct Editor;
+
+// What a page write touches.
+struct PageEdit {
+  PageStore& pages;
+  const Colours& colours;
+  const EditArea& area;
+  Video video;
+  AnimationBuffer& animation;
+};
+
+PageEdit pageEdit(Editor& e);
+
+// Whether a cell written counts as a change to record: typing and arriving in draw
+// mode always do; leaving a cell in draw mode only when it changed.
+enum class Recording { Always, IfChanged };
+
+// The Cell at column, row of the current page becomes cell: the row is marked changed,
+// the cell shown and, in Animator mode, recorded. True when it counted as a change
+// (always, or for IfChanged when the cell differs from what was there).
+bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording = Recording::Always);
+
+// Insert mode: the cells from column to 79 move one place right; column 80's is lost.
+void shiftRowRight(const PageEdit& edit, int column, int row);
+// Delete: the cells right of column move one place left; column 80 becomes fill.
+void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill);
+
+// The rectangle of source goes into the same place of the current page and is shown
+// (as far as it lies in the editable rows).
+// It is neither marked nor recorded: loads and Restore Current Line keep their own
+// account of what is saved and recorded.
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source);
+
+// Restore Current Line: puts row back as it was in the restore copy and shows it. Row
+// 0 restores nothing: in Animator mode the caller has put the recording back first, and
+// an abandoned block operation wants only that.
+void restoreRow(const PageEdit& edit, int row);
+
+// The recording hooks, called by every write above in Animator mode. recordEdit: a cell
+// was written on a page. recordShift: the cells of columns from..to of row moved by
+// columns (recorded cells move with them instead of new records being made).
+void recordEdit(const PageEdit& edit, int column, int row, int page, Cell cell);
+void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, int by);
+
+}  // namespace vx
