@@ -124,7 +124,7 @@ void scrambleScan(Editor& e, ScanRect r) {
     if (blank || !r.contains(column, row)) continue;
     if (!recordCell(b, e.pages, column, row, e.pages.currentPage)) continue;
     // Rows below the editable area belong to the message and status lines.
-    if (row <= e.area.editRows)
+    if (row <= editRows(e.area))
       showCell(e.ui.video, makeCell(kFullBlock, static_cast<Attribute>(p.random(kBlockColours))), at);
   }
   // The blocks give way to the picture, in the order the cells were recorded.

@@ -2,6 +2,7 @@
 
 #include "animation/animation_buffer.h"
 #include "editor/editor.h"
+#include "editor/page_edit.h"
 
 namespace vx {
 
@@ -16,7 +17,7 @@ void commitRowAndRecording(Editor& e, int row) {
 
 void restoreRowAndRecording(Editor& e, int row) {
   if (e.animation.animationMode) restoreSnapshot(e.animation);
-  restoreRow(e.pages, e.colours, e.ui.video, row);
+  restoreRow(pageEdit(e), row);
 }
 
 void openGapAndSnapshot(Editor& e) {

@@ -31,7 +31,7 @@ std::string usageText(const AnimationBuffer& b) {
 }
 
 void showUsage(Editor& e) {
-  if (!e.animation.animationMode || e.status.fullScreenEditing) return;
+  if (!e.animation.animationMode || e.area.fullScreenEditing) return;
   Display& d = e.platform.display;
   cursorHidden(d);
   biosSetCursor(d, kUsageColumn, kUsageRow);

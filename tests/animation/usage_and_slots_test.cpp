@@ -6,7 +6,7 @@
 #include "animation/dialog_window.h"
 #include "animation/slot_list.h"
 #include "animation/usage_display.h"
-#include "tests/animation/editor_rig.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {
@@ -41,7 +41,7 @@ TEST(UsageDisplay, FiveDigitsEndingAtColumn80) {
   for (bool animator : {false, true}) {
     EditorRig rig("");
     rig.e().animation.animationMode = animator;
-    rig.e().status.fullScreenEditing = animator;
+    rig.e().area.fullScreenEditing = animator;
     const Page before = rig.display().memory;
     showUsage(rig.e());
     EXPECT_EQ(rig.display().memory, before);
