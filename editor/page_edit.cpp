@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animation/animation_buffer.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
 
@@ -9,14 +10,22 @@ namespace vx {
 
 PageEdit pageEdit(Editor& e) { return PageEdit{e.pages, e.colours, e.area, e.ui.video, e.animation}; }
 
-void recordEdit(const PageEdit& edit, int, int, int, Cell) {
+void recordEdit(const PageEdit& edit, int column, int row, int page) {
   if (!edit.animation.animationMode) return;
-  // The animation buffer's recordCell goes here.
+  recordCell(edit.animation, edit.pages, column, row, page);
 }
 
-void recordShift(const PageEdit& edit, int, int, int, int) {
+void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, int by) {
   if (!edit.animation.animationMode) return;
-  // The animation buffer's moveRecordedArea goes here.
+  moveRecordedArea(edit.animation, fromColumn, row, toColumn, row, by, 0, edit.pages.currentPage);
+}
+
+void recordDelete(const PageEdit& edit, int column, int row) {
+  if (!edit.animation.animationMode) return;
+  dropRecordedArea(edit.animation, column, row, column, row, edit.pages.currentPage);
+  // The recording now reproduces the row as it is: a replay asked for earlier would
+  // only draw it again.
+  edit.animation.replayPending = false;
 }
 
 bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording) {
@@ -26,7 +35,7 @@ bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording rec
   refreshCell(edit.pages, edit.colours, edit.area, edit.video, column, row);
   markRowChanged(edit.pages);
   const bool counts = recording == Recording::Always || changed;
-  if (counts) recordEdit(edit, column, row, edit.pages.currentPage, cell);
+  if (counts) recordEdit(edit, column, row, edit.pages.currentPage);
   return counts;
 }
 
@@ -46,6 +55,7 @@ void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill) {
   const auto end = page.begin() + cellOffset(kColumns, row) + 2;
   std::copy(to + 2, end, to);
   setCellAt(page, kColumns, row, fill);
+  recordDelete(edit, column, row);
   recordShift(edit, row, column + 1, kColumns, -1);
   refreshRegion(edit.pages, edit.colours, edit.video, column, row, kColumns, row);
   markRowChanged(edit.pages);

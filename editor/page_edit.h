@@ -48,10 +48,12 @@ void putRect(const PageEdit& edit, const CellRect& rect, const Page& source);
 // an abandoned block operation wants only that.
 void restoreRow(const PageEdit& edit, int row);
 
-// The recording hooks, called by every write above in Animator mode. recordEdit: a cell
-// was written on a page. recordShift: the cells of columns from..to of row moved by
-// columns (recorded cells move with them instead of new records being made).
-void recordEdit(const PageEdit& edit, int column, int row, int page, Cell cell);
+// The recording hooks of the writes above; they do nothing outside Animator mode.
+// recordEdit: the cell at column, row of page was written. recordShift: the cells of
+// columns from..to of the current page's row moved by `by` columns, and their records
+// move with them instead of new ones being made. recordDelete: the cell's records go.
+void recordEdit(const PageEdit& edit, int column, int row, int page);
 void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, int by);
+void recordDelete(const PageEdit& edit, int column, int row);
 
 }  // namespace vx
