@@ -5,7 +5,7 @@
 #include "animation/cell_undo.h"
 #include "animation/undo_point.h"
 #include "editor/layers.h"
-#include "tests/animation/editor_rig.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {

@@ -8,7 +8,7 @@
 #include "animation/animation_buffer.h"
 #include "animation/entry_scan.h"
 #include "editor/layers.h"
-#include "tests/animation/editor_rig.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {

@@ -10,6 +10,7 @@
 #include "display/console.h"
 #include "editor/character_sets.h"
 #include "formats/crunched.h"
+#include "tests/screen_text.h"
 
 namespace vx {
 namespace {
@@ -21,13 +22,9 @@ ColorScheme numberedScheme() {
   return scheme;
 }
 
-std::string textAt(const Page& page, int column, int row, int length) {
-  std::string s;
-  for (int x = column; x < column + length; ++x) s += static_cast<char>(page[static_cast<std::size_t>(cellOffset(x, row))]);
-  return s;
-}
-std::uint8_t charAt(const Page& page, int x, int y) { return page[static_cast<std::size_t>(cellOffset(x, y))]; }
-Attribute attrAt(const Page& page, int x, int y) { return page[static_cast<std::size_t>(cellOffset(x, y) + 1)]; }
+std::string textAt(const Page& page, int column, int row, int length) { return test::textOf(page, row, column, length); }
+std::uint8_t charAt(const Page& page, int x, int y) { return cellCharacter(cellAt(page, x, y)); }
+Attribute attrAt(const Page& page, int x, int y) { return cellAttribute(cellAt(page, x, y)); }
 
 TEST(CharsetChart, ArtIsWhatTheEncoderMakesOfIt) {
   Page page{};

@@ -7,52 +7,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/headless/headless_platform.h"
-#include "editor/editor.h"
-#include "editor/startup.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {
 
-// An editor that has run a key script to its end. The first key of every script is
-// eaten by the title screen.
-struct EditorRun {
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<Editor> editor;
-  int exitCode = -1;
-
-  std::uint8_t pageChar(int column, int row) const {
-    return currentPageImage(editor->pages)[static_cast<std::size_t>(cellOffset(column, row))];
-  }
-  Attribute pageAttr(int column, int row) const {
-    return currentPageImage(editor->pages)[static_cast<std::size_t>(cellOffset(column, row) + 1)];
-  }
-  std::string screenText(int row, int column, int length) const {
-    std::string s;
-    for (int x = column; x < column + length; ++x)
-      s += static_cast<char>(platform->display.memory[static_cast<std::size_t>(cellOffset(x, row))]);
-    return s;
-  }
-  Attribute screenAttr(int column, int row) const {
-    return platform->display.memory[static_cast<std::size_t>(cellOffset(column, row) + 1)];
-  }
-};
+using EditorRun = test::EditorRig;
 
 EditorRun run(const std::string& script, const std::function<void(Editor&)>& prepare = {},
               HeadlessOptions options = {}) {
-  auto parsed = parseKeyScript("<Esc>" + script);
-  EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed));
-  EditorRun r;
-  r.platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(std::move(parsed)), options);
-  r.platform->files.homeDirectory = ::testing::TempDir();
-  r.editor = std::make_unique<Editor>(*r.platform);
-  if (prepare) prepare(*r.editor);
-  try {
-    r.exitCode = runEditor(*r.editor);
-  } catch (const ProgramExit& e) {
-    r.exitCode = e.code;
-  }
-  return r;
+  return EditorRun::run(script, {.options = options, .prepare = prepare});
 }
 
 TEST(EditLoop, TitleScreenEatsTheFirstKey) {

@@ -20,6 +20,7 @@
 #include "editor/layers.h"
 #include "editor/line_sets.h"
 #include "editor/startup.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {
@@ -79,23 +80,27 @@ void paint(Editor& e, int left, int top, const std::vector<std::string>& rows) {
     const std::vector<std::uint8_t> row = codes(rows[r]);
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (row[c] == ' ') continue;
-      const auto at = static_cast<std::size_t>(cellOffset(left + static_cast<int>(c), top + static_cast<int>(r)));
-      page[at] = row[c];
-      page[at + 1] = kPictureColour;
+      setCellAt(page, left + static_cast<int>(c), top + static_cast<int>(r), makeCell(row[c], kPictureColour));
     }
   }
 }
 
 // An editor past start-up, given a picture and the pen colours, that has then run a
 // key script to its end.
-struct DrawRun {
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<Editor> editor;
+struct DrawRun : test::EditorRig {
   Page before{};  // the page as the keys found it
 
-  const Page& page() const { return currentPageImage(editor->pages); }
-  std::uint8_t charAt(int x, int y) const { return page()[static_cast<std::size_t>(cellOffset(x, y))]; }
-  Attribute attrAt(int x, int y) const { return page()[static_cast<std::size_t>(cellOffset(x, y) + 1)]; }
+  DrawRun(const std::string& keys, const std::function<void(Editor&)>& prepare) : EditorRig(keyScript(keys)) {
+    Editor& e = *editor;
+    e.colours.currentForeground = kPenForeground;
+    e.colours.currentBackground = kPenBackground;
+    if (prepare) prepare(e);
+    before = currentPageImage(e.pages);
+    runLoop();
+  }
+
+  std::uint8_t charAt(int x, int y) const { return pageChar(x, y); }
+  Attribute attrAt(int x, int y) const { return pageAttr(x, y); }
 
   // The editable rows as lines of text, trailing blanks and blank rows at the end left
   // off.
@@ -110,26 +115,7 @@ struct DrawRun {
   }
 };
 
-DrawRun drawRun(const std::string& keys, const std::function<void(Editor&)>& prepare = {}) {
-  auto parsed = parseKeyScript("<Esc>" + keyScript(keys));  // the title screen eats the first key
-  EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << keys;
-  DrawRun r;
-  r.platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(std::move(parsed)));
-  r.platform->files.homeDirectory = ::testing::TempDir();
-  r.editor = std::make_unique<Editor>(*r.platform);
-  Editor& e = *r.editor;
-  EXPECT_TRUE(startEditor(e));
-  e.colours.currentForeground = kPenForeground;
-  e.colours.currentBackground = kPenBackground;
-  if (prepare) prepare(e);
-  r.before = currentPageImage(e.pages);
-  try {
-    runEditLoop(e);
-  } catch (const ProgramExit&) {
-    // the script ran out
-  }
-  return r;
-}
+DrawRun drawRun(const std::string& keys, const std::function<void(Editor&)>& prepare = {}) { return DrawRun(keys, prepare); }
 
 // Rows placed with their first character at (left, top), as text() shows them.
 std::string placed(int left, int top, const std::vector<std::string>& rows) {
@@ -242,8 +228,7 @@ TEST(LineDraw, PiecesTakeTheCurrentColourAndMarkTheRowChanged) {
   EXPECT_TRUE(r.editor->pages.rowChanged);
   EXPECT_FALSE(r.editor->pages.pageSaved[0]);
   // What the page holds is on the display too.
-  EXPECT_EQ(r.platform->display.memory[static_cast<std::size_t>(cellOffset(3, 1))], 196);
-  EXPECT_EQ(r.platform->display.memory[static_cast<std::size_t>(cellOffset(3, 1) + 1)], kPenColour);
+  EXPECT_EQ(cellAt(r.platform->display.memory, 3, 1), makeCell(196, kPenColour));
 }
 
 // Arriving always records, even a cell it leaves as it was; leaving records only a
@@ -269,8 +254,7 @@ TEST(LineDraw, RecordingHearsOfEveryArrivalAndOfChangesOnLeaving) {
   drawLeave(state, canvas, Move::Right, scan::Down);   // the corner: recorded
   const std::vector<std::pair<int, int>> expected = {{2, 1}, {2, 1}, {2, 1}};
   EXPECT_EQ(recorded, expected);
-  EXPECT_EQ(currentPageImage(pages)[static_cast<std::size_t>(cellOffset(2, 1))], 191);
-  EXPECT_EQ(currentPageImage(pages)[static_cast<std::size_t>(cellOffset(2, 1) + 1)], 0x1C);
+  EXPECT_EQ(cellAt(currentPageImage(pages), 2, 1), makeCell(191, 0x1C));
 }
 
 TEST(LineSets, BuiltFromTheCharacterSetsWithTheCrossesOfSetFive) {

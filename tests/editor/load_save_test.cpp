@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/headless/headless_platform.h"
-#include "editor/editor.h"
+#include "tests/editor_rig.h"
 #include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/startup.h"
@@ -26,58 +25,27 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RigSetup;
 
 using test::TempDir;
 
-struct Session {
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<Editor> editor;
+using Session = test::EditorRig;
 
-  Editor& e() { return *editor; }
-  std::string message() const { return editor->ui.message.pendingMessage; }
-  const Page& page() const { return currentPageImage(editor->pages); }
-  std::string row(int r, int column = 1, int length = kColumns) const {
-    std::string s;
-    for (int x = column; x < column + length; ++x)
-      s += static_cast<char>(platform->display.memory[static_cast<std::size_t>(cellOffset(x, r))]);
-    return s;
-  }
-};
-
-Session makeSession(const TempDir& dir, const std::string& script, std::vector<std::string> arguments = {}) {
-  auto parsed = parseKeyScript("<Esc>" + script);  // the title screen eats the first key
-  EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed));
-  Session s;
-  s.platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(std::move(parsed)));
-  s.platform->files.homeDirectory = dir.path.string();
-  EXPECT_TRUE(s.platform->files.changeDirectory(DosFiles::dosPath(dir.path.string())));
-  s.platform->arguments = std::move(arguments);
-  s.editor = std::make_unique<Editor>(*s.platform);
-  return s;
+RigSetup inDirectory(const TempDir& dir, std::vector<std::string> arguments = {}) {
+  return RigSetup{.homeDirectory = dir.path.string(), .workDirectory = dir.path.string(), .arguments = std::move(arguments)};
 }
 
 // The whole editor on a script, until the script runs out.
 Session runScript(const TempDir& dir, const std::string& script, std::vector<std::string> arguments = {}) {
-  Session s = makeSession(dir, script, std::move(arguments));
-  try {
-    runEditor(s.e());
-  } catch (const ProgramExit&) {
-  }
-  return s;
+  return Session::run(script, inDirectory(dir, std::move(arguments)));
 }
 
 // An editor past start-up, for calling the commands directly; the script answers them.
-Session started(const TempDir& dir, const std::string& script = "") {
-  Session s = makeSession(dir, script);
-  EXPECT_TRUE(startEditor(s.e()));
-  return s;
-}
+Session started(const TempDir& dir, const std::string& script = "") { return Session(script, inDirectory(dir)); }
 
 void putText(Page& page, int column, int row, const std::string& text, Attribute attribute) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    page[static_cast<std::size_t>(cellOffset(column + static_cast<int>(i), row))] = static_cast<std::uint8_t>(text[i]);
-    page[static_cast<std::size_t>(cellOffset(column + static_cast<int>(i), row) + 1)] = attribute;
-  }
+  for (std::size_t i = 0; i < text.size(); ++i)
+    setCellAt(page, column + static_cast<int>(i), row, makeCell(static_cast<std::uint8_t>(text[i]), attribute));
 }
 
 TEST(LoadSave, ReaderFollowsTheLastDotOfTheLastFourCharacters) {
@@ -129,8 +97,8 @@ TEST(LoadSave, LineLengthDefaultIsRemembered) {
   for (const Case& c : cases) {
     TempDir dir;
     Session s = runScript(dir, c.script);  // ends at the line-length question
-    EXPECT_TRUE(s.row(24).starts_with("Maximum Output Line Length? (32-255 or None, " + std::string(c.offered)))
-        << c.script << "\n" << s.row(24);
+    EXPECT_TRUE(s.screenText(24).starts_with("Maximum Output Line Length? (32-255 or None, " + std::string(c.offered)))
+        << c.script << "\n" << s.screenText(24);
   }
 }
 
@@ -185,7 +153,7 @@ TEST(LoadSave, TypedNameWithoutExtensionLoadsTheAnsiFile) {
   dir.write("README", "WRONG");
   Session s = runScript(dir, "<Alt-L>README<Enter>");
   EXPECT_EQ(s.message(), "README.ANS Loaded");
-  EXPECT_EQ(s.row(1, 1, 5), "HELLO");
+  EXPECT_EQ(s.screenText(1, 1, 5), "HELLO");
   EXPECT_EQ(s.page()[0], 'H');
 }
 
@@ -193,7 +161,7 @@ TEST(LoadSave, CommandLineFile) {
   TempDir dir;
   dir.write("PIC.ANS", "\x1b[1;33mSUN");
   Session loaded = runScript(dir, "", {"pic"});
-  EXPECT_EQ(loaded.row(1, 1, 3), "SUN");
+  EXPECT_EQ(loaded.screenText(1, 1, 3), "SUN");
   EXPECT_EQ(loaded.page()[1], 0x0E);
   EXPECT_EQ(loaded.message(), "Press Alt-H for Available Commands.");  // no "Loaded" for this one
   EXPECT_TRUE(loaded.e().pages.pageSaved[0]);
@@ -207,13 +175,13 @@ TEST(LoadSave, LoadAsksFirstWhenTheCurrentPageIsUnsaved) {
   TempDir dir;
   // The run ends while the question waits for its answer.
   Session asking = runScript(dir, "X<Alt-L>");
-  EXPECT_TRUE(asking.row(24).starts_with("Current Screen has not been Saved. Continue? (Yes/No)")) << asking.row(24);
+  EXPECT_TRUE(asking.screenText(24).starts_with("Current Screen has not been Saved. Continue? (Yes/No)")) << asking.screenText(24);
   Session declined = runScript(dir, "X<Alt-L>N");
   EXPECT_EQ(declined.page()[0], 'X');
   EXPECT_EQ(declined.message(), "");
   // A saved page is not asked about: the file selector comes at once.
   Session fresh = runScript(dir, "<Alt-L>");
-  EXPECT_FALSE(fresh.row(24).starts_with("Current Screen")) << fresh.row(24);
+  EXPECT_FALSE(fresh.screenText(24).starts_with("Current Screen")) << fresh.screenText(24);
 }
 
 // A Vexilon file replaces every page: unsaved work on another page is asked about too.

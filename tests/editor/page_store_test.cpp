@@ -25,14 +25,9 @@ struct Pages : ::testing::Test {
     store = makePageStore(pageCount, colours);
     fillWords(platform.display.memory.data(), kRows * kColumns, kSentinel, 2);
   }
-  static void put(Page& page, int x, int y, std::uint16_t cell) {
-    page[cellOffset(x, y)] = cell & 0xFF;
-    page[cellOffset(x, y) + 1] = cell >> 8;
-  }
+  static void put(Page& page, int x, int y, std::uint16_t cell) { setCellAt(page, x, y, cell); }
   void put(int n, int x, int y, std::uint16_t cell) { put(pageImage(store, n), x, y, cell); }
-  static std::uint16_t at(const Page& page, int x, int y) {
-    return makeCell(page[cellOffset(x, y)], page[cellOffset(x, y) + 1]);
-  }
+  static std::uint16_t at(const Page& page, int x, int y) { return cellAt(page, x, y); }
   std::uint16_t shown(int x, int y) const { return at(platform.display.memory, x, y); }
   void show(int n, bool layers) {
     ASSERT_TRUE(selectPage(store, n));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/headless/headless_platform.h"
+#include "tests/screen_text.h"
 #include "ui/ui_context.h"
 
 namespace vx::test {
@@ -35,20 +36,13 @@ struct UiRig {
   Display& display() { return platform.display; }
 
   // The 440 Hz beeps heard so far.
-  int beeps() const {
-    const std::string t = trace.str();
-    int n = 0;
-    for (std::size_t at = t.find("tone 440 50\n"); at != std::string::npos; at = t.find("tone 440 50\n", at + 1)) ++n;
-    return n;
-  }
+  int beeps() const { return beepsIn(trace.str()); }
 
   std::string text(int row, int left = 1, int right = kColumns) const {
-    std::string s;
-    for (int column = left; column <= right; ++column) s += static_cast<char>(platform.display.memory[cellOffset(column, row)]);
-    return s;
+    return textOf(platform.display.memory, row, left, right - left + 1);
   }
-  Attribute attribute(int column, int row) const { return platform.display.memory[cellOffset(column, row) + 1]; }
-  std::uint8_t character(int column, int row) const { return platform.display.memory[cellOffset(column, row)]; }
+  Attribute attribute(int column, int row) const { return cellAttribute(cellAt(platform.display.memory, column, row)); }
+  std::uint8_t character(int column, int row) const { return cellCharacter(cellAt(platform.display.memory, column, row)); }
 
   // A screen where every cell differs from its neighbours, so a stray store shows.
   void fillScreen() {
