@@ -8,13 +8,13 @@
 #include "core/bios.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
+#include "help/help_contexts.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
 
 namespace vx {
 namespace {
 
-constexpr int kHelpEntryScan = 10;
 constexpr DialogArea kDialogArea{23, 7, 59, 17};
 constexpr char kChoiceText[] =
     "~T~op ~B~ottom ~L~eft ~R~ight ~S~crambled ~A~ngle ~G~ate ~P~yramid s~Q~uares ~W~iggle ~ESC~ ";
@@ -135,7 +135,7 @@ void scrambleScan(Editor& e, ScanRect r) {
 }
 
 bool entryScan(Editor& e, ScanRect r, Page* blockHighlight) {
-  e.keys.helpContext = kHelpEntryScan;
+  e.keys.helpContext = help::EntryScan;
   const DialogWindow window = openDialogWindow(e.ui, kDialogArea);
   const std::uint8_t key = askMethod(e);
   if (blockHighlight != nullptr)

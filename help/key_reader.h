@@ -29,7 +29,7 @@ struct KeyReader {
   std::size_t pendingIndex = 0;
   std::uint8_t pendingScan = 0;           // second byte of an extended key still to come
   bool helpShowing = false;
-  int helpContext = 0;                    // the activity in progress (help topic, mouse use)
+  int helpContext = 0;                    // the activity in progress (help/help_contexts.h)
   std::string macroFilePath;              // the DOS name the macros load from and save to
 
   // Hooks into the rest of the editor.

@@ -333,7 +333,7 @@ struct DrawingRules {
     const CellState& c = cell(cx, cy);
     if (c.kind == CellState::Typed) return c.typed;
     if (c.kind == CellState::Drawn) return 196;
-    return before[static_cast<std::size_t>(cellOffset(cx, cy))];
+    return cellCharacter(cellAt(before, cx, cy));
   }
 
   void claim(int cx, int cy, unsigned arm) { claims.push_back({cx, cy, arm, keyIndex}); }
@@ -457,10 +457,9 @@ std::vector<std::string> ruleBreaches(DrawingRules& rules, const DrawRun& r) {
       const DrawingRules::CellState& c = rules.cell(x, y);
       const std::uint8_t ch = r.charAt(x, y);
       const Attribute attribute = r.attrAt(x, y);
-      const auto offset = static_cast<std::size_t>(cellOffset(x, y));
       const std::string holds = " holds " + std::to_string(ch) + " in " + std::to_string(attribute) + at(x, y);
       if (c.kind == DrawingRules::CellState::Untouched) {
-        if (ch != r.before[offset] || attribute != r.before[offset + 1])
+        if (makeCell(ch, attribute) != cellAt(r.before, x, y))
           breaches.push_back("a cell drawing never reached" + holds);
       } else if (c.kind == DrawingRules::CellState::Typed) {
         if (ch != c.typed || attribute != kPenColour) breaches.push_back("a typed cell" + holds);

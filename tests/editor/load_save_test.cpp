@@ -259,13 +259,13 @@ bool sameAsWritten(std::uint8_t original, Attribute originalAttribute, std::uint
 std::string firstDifference(const Page& original, const Page& loaded, int rows, bool exact) {
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
-      const auto at = static_cast<std::size_t>(cellOffset(c, r));
-      const bool same = exact ? original[at] == loaded[at] && original[at + 1] == loaded[at + 1]
-                              : sameAsWritten(original[at], original[at + 1], loaded[at], loaded[at + 1]);
+      const Cell was = cellAt(original, c, r), back = cellAt(loaded, c, r);
+      const bool same = exact ? was == back
+                              : sameAsWritten(cellCharacter(was), cellAttribute(was), cellCharacter(back), cellAttribute(back));
       if (!same) {
-        return "cell " + std::to_string(c) + "," + std::to_string(r) + " was " + std::to_string(original[at]) + "/" +
-               std::to_string(original[at + 1]) + ", came back " + std::to_string(loaded[at]) + "/" +
-               std::to_string(loaded[at + 1]);
+        return "cell " + std::to_string(c) + "," + std::to_string(r) + " was " + std::to_string(cellCharacter(was)) +
+               "/" + std::to_string(cellAttribute(was)) + ", came back " + std::to_string(cellCharacter(back)) + "/" +
+               std::to_string(cellAttribute(back));
       }
     }
   }
