@@ -232,7 +232,7 @@ int nextTabStop(const Editor& e) {
   return x <= kColumns ? x : 1;
 }
 
-DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{e.pages, e.colours, e.area, e.ui.video, e.animation, {}}; }
+DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{pageEdit(e), {}}; }
 
 void moveCursor(Editor& e, int column, int row) {
   e.area.cursorColumn = column;

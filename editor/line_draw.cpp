@@ -65,9 +65,9 @@ void placeLineChar(DrawState& state, DrawCanvas& canvas, bool vertical, bool lea
   // the cell into the new style from it, and must not lose the arm arrival added.
   state.shapeIndex = findLineChar(state.pendingChar).shape;
   if (joinsOtherStyle(state)) useMixedSet(state, vertical);
-  const int x = canvas.area.cursorColumn, y = canvas.area.cursorRow;
-  const Attribute attribute = composeAttribute(canvas.colours.currentForeground, canvas.colours.currentBackground);
-  const PageEdit edit{canvas.pages, canvas.colours, canvas.area, canvas.video, canvas.animation};
+  const PageEdit& edit = canvas.edit;
+  const int x = edit.area.cursorColumn, y = edit.area.cursorRow;
+  const Attribute attribute = composeAttribute(edit.colours.currentForeground, edit.colours.currentBackground);
   // Leaving often rewrites the very cell arrival laid; recording that again would only
   // spend records.
   const bool recorded = putCell(edit, x, y, makeCell(state.pendingChar, attribute),
@@ -84,8 +84,8 @@ void toggleDrawMode(DrawState& state, Move& lastMove, bool& statusDirty) {
 }
 
 void drawArrive(DrawState& state, DrawCanvas& canvas, Move lastMove) {
-  const Page& page = currentPageImage(canvas.pages);
-  const std::uint8_t c = cellCharacter(cellAt(page, canvas.area.cursorColumn, canvas.area.cursorRow));
+  const EditArea& area = canvas.edit.area;
+  const std::uint8_t c = cellCharacter(cellAt(currentPageImage(canvas.edit.pages), area.cursorColumn, area.cursorRow));
   state.pendingChar = c;
   if (!isDirection(lastMove)) return;
   const bool vertical = isVertical(lastMove);

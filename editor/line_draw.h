@@ -16,8 +16,7 @@
 #include <functional>
 
 #include "display/video.h"
-#include "animation/animation_record.h"
-#include "editor/page_store.h"
+#include "editor/page_edit.h"
 
 namespace vx {
 
@@ -41,11 +40,7 @@ struct DrawState {
 // Where the steps draw: the cursor cell of the current Page, shown at once, in the
 // current colours. Cells are placed through the page edit path, which records them.
 struct DrawCanvas {
-  PageStore& pages;
-  const Colours& colours;
-  const EditArea& area;
-  Video video;
-  AnimationBuffer& animation;
+  PageEdit edit;
   // Called with each cell placed that counts as recorded: every cell laid on arrival,
   // and a cell reshaped on leaving only when its character or colour changed. In
   // Animator mode the editor sets it to show the usage and put the cursor back on the

@@ -243,7 +243,7 @@ TEST(LineDraw, RecordingHearsOfEveryArrivalAndOfChangesOnLeaving) {
   PageStore pages = makePageStore(1, colours);
   AnimationBuffer animation;
   std::vector<std::pair<int, int>> recorded;
-  DrawCanvas canvas{pages, colours, area, Video{platform}, animation,
+  DrawCanvas canvas{PageEdit{pages, colours, area, Video{platform}, animation},
                     [&](int column, int row) { recorded.emplace_back(column, row); }};
   DrawState state;
   area.cursorColumn = 2;
