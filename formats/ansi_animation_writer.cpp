@@ -314,7 +314,7 @@ AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWr
                            e.ui.video,
                            e.pages,
                            e.colours,
-                           e.area.editRows,
+                           editRows(e.area),
                            e.animation,
                            e.loadSave.terminal,
                            fileName,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_rig.h"
+#include "tests/editor_rig.h"
 #include "display/video.h"
 #include "editor/layers.h"
 #include "editor/load_save.h"
@@ -61,7 +61,7 @@ struct AnimatorRig : test::EditorRig {
     SaveRequest request;
     request.format = 'A';
     request.videoPreparation = preparation;
-    request.region = SaveRegion{1, 1, kColumns, e().area.editRows};
+    request.region = SaveRegion{1, 1, kColumns, editRows(e().area)};
     saveFile(e(), name, request);
   }
   std::string message() const { return editor->ui.message.pendingMessage; }
@@ -269,7 +269,7 @@ TEST(AnsiAnimationWriter, SaveCommandWritesTheRecording) {
   TempDir dir;
   AnimatorRig rig(dir, "A<Enter><Enter><Enter>ANIM<Enter>");
   rig.record({cellRecord(2, 1, 1, 'H'), cellRecord(3, 1, 1, 'i')});
-  saveCommand(rig.e(), 1, 1, kColumns, rig.e().area.editRows, false);
+  saveCommand(rig.e(), 1, 1, kColumns, editRows(rig.e().area), false);
   EXPECT_EQ(rig.message(), "ANIM.ANS saved using 1 lines.");
   EXPECT_EQ(dir.read("ANIM.ANS"), kClearStart + E("^[C^[0mHi") + kEnd);
 }
