@@ -85,6 +85,28 @@ int DosFiles::open(std::string_view dosName, OpenMode mode) {
   return openHost(*path, flags, mode);
 }
 
+int DosFiles::openPlainFile(std::string_view dosName) {
+  auto path = resolve(dosName);
+  if (!path) return -1;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    failErrno(errno);
+    return -1;
+  }
+  struct stat st {};
+  const bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // Reads from a plain file never wait anyway; the flag only kept the open from it.
+  if (!plain || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    fail(dos::AccessDenied);
+    return -1;
+  }
+  OpenFile f;
+  f.fd = fd;
+  f.mode = OpenMode::Read;
+  return addHandle(std::move(f));
+}
+
 int DosFiles::create(std::string_view dosName) {
   auto path = resolve(dosName);
   if (!path) return -1;

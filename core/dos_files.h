@@ -78,6 +78,9 @@ class DosFiles {
   // Handles. open/create return a handle >= 0, or -1 with the result set.
   int open(std::string_view dosName, OpenMode mode);
   int create(std::string_view dosName);  // creates or truncates; read-write
+  // Opens an existing plain file for reading without ever waiting: a named pipe, a
+  // device or a directory is refused with 5 rather than blocking until a writer comes.
+  int openPlainFile(std::string_view dosName);
   // A save: writes go to a temporary file in the target's directory; commit() renames
   // it over the target only when everything was written, discard() throws it away.
   // close() on a save handle commits.

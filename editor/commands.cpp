@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "animation/editor_playback.h"
 #include "editor/block_marking.h"
 #include "editor/charset_chart.h"
 #include "editor/editor.h"
@@ -29,6 +30,8 @@ void notAvailableInNormalMode(Editor& e, std::uint8_t) {
   e.ui.statusDirty = true;
   doubleBeep(e.platform);
 }
+
+void redraw(Editor& e, std::uint8_t) { redrawCommand(e); }
 
 void pagePrompt(Editor& e, std::uint8_t) {
   e.keys.helpContext = help::PageDisplay;
@@ -114,7 +117,7 @@ constexpr Command kCommands[] = {
     {scan::AltE, scan::AltE, pagePrompt},
     {scan::AltF, scan::AltF, chartCommand},
     {scan::AltM, scan::AltM, drawModeCommand},
-    {scan::AltQ, scan::AltQ, notAvailableInNormalMode},
+    {scan::AltQ, scan::AltQ, redraw},
     {scan::AltW, scan::AltW, notAvailableInNormalMode},
     {scan::AltZ, scan::AltZ, notAvailableInNormalMode},
     {scan::AltR, scan::AltR, restoreLine},

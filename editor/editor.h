@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animation/animation_record.h"
+#include "animation/editor_playback.h"
 #include "core/platform.h"
 #include "display/console.h"
 #include "display/video.h"
@@ -65,6 +66,7 @@ struct Editor {
   Page charsetChart{};          // the character-set chart, built at start-up
   KeyReader keys;
   AnimationBuffer animation;
+  PlaybackState playback;
   ColourMap colourMap = identityColourMap();
   Page workImage{};
   LoadSaveState loadSave;       // what the save and load commands remember

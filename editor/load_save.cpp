@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "animation/editor_playback.h"
 #include "core/bios.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
@@ -370,8 +371,10 @@ void loadVexilon(Editor& e, const std::string& fullName, std::string_view title,
   if (!touched) return;
   applySaveFileState(e, std::move(state));
   if (load.status == SaveFileLoadStatus::Loaded && e.animation.animationMode) {
-    // The pages are rebuilt by replaying the recording up to its limit.
-    e.animation.replayPending = true;
+    // The pages are rebuilt by replaying the recording up to its limit, on the screen.
+    e.animation.replaySpeed = -1;
+    replay(e, e.animation.limit, true);
+    e.pages.behindImageFor = kBehindImageStale;
   }
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   if (load.status == SaveFileLoadStatus::Loaded) snapshotPages(e.pages, e.animation.animationMode);

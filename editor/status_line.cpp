@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "animation/editor_playback.h"
 #include "editor/character_sets.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
@@ -99,6 +100,7 @@ void showCharacterSet(Editor& e) {
 
 void statusStep(Editor& e) {
   e.colours.effectiveClearBackground = e.animation.animationMode ? 0 : e.colours.clearBackground;
+  if (e.animation.animationMode) replayIfPending(e);
   if (e.area.cursorColumn > kColumns) {
     if (e.area.cursorRow < editRows(e.area)) {
       commitRow(e.pages, e.area.cursorRow);

@@ -1,0 +1,95 @@
+#include "animation/editor_playback.h"
+
+#include <algorithm>
+
+#include "animation/pauses.h"
+#include "animation/playback.h"
+#include "display/video.h"
+#include "editor/editor.h"
+#include "editor/layers.h"
+#include "ui/message_line.h"
+#include "ui/prompts.h"
+
+namespace vx {
+namespace {
+
+constexpr int kPlaybackHelpContext = 31;
+constexpr int kRedrawHelpContext = 17;
+constexpr int kMessageRow = 24;
+// The replay speed that draws on the screen without any delay.
+constexpr int kOnScreenSpeed = -1;
+constexpr int kOffScreenSpeed = 0;
+
+CommandRules editorRules(const Editor& e) {
+  CommandRules rules;
+  rules.pauseMessages = e.playback.pauseMessages;
+  rules.includesEnabled = e.playback.includesEnabled;
+  return rules;
+}
+
+}  // namespace
+
+void replay(Editor& e, int count, bool clearFirst) {
+  Page& screen = e.platform.display.memory;
+  const bool offScreen = e.animation.replaySpeed == kOffScreenSpeed;
+  Page copy;
+  if (offScreen) copy = screen;
+  const bool pauseMessages = e.playback.pauseMessages;
+  if (offScreen) e.playback.pauseMessages = false;
+
+  const ReplayView view{offScreen ? copy : screen, editableBytes(e.area), std::max(0, static_cast<int>(e.animation.replaySpeed))};
+  if (clearFirst) clearForReplay(e.pages, e.colours, view);
+  CommandContext context{e.ui, e.loadSave.terminal, e.loadSave.includeNames, editorRules(e)};
+  playRecords(e.platform, e.animation, count, e.pages, view, [&e, &context](std::uint16_t where, std::uint16_t what) {
+    const int helpContext = e.keys.helpContext;
+    e.keys.helpContext = kPlaybackHelpContext;
+    handleCommand(context, where, what);
+    e.keys.helpContext = helpContext;
+  });
+
+  if (offScreen) {
+    e.playback.pauseMessages = pauseMessages;
+    showRows(e.ui.video, copy, view.editableBytes);
+  }
+  clearMessageLine(e.ui);
+}
+
+void silentReplay(Editor& e, int count, bool clearFirst) {
+  e.playback.pauseMessages = false;
+  replay(e, count, clearFirst);
+  e.playback.pauseMessages = true;
+}
+
+void replayIfPending(Editor& e) {
+  AnimationBuffer& a = e.animation;
+  if (a.replayPending) {
+    a.replayPending = false;
+    const bool offScreen = a.replaySpeed == kOffScreenSpeed;
+    replay(e, a.limit, true);
+    if (offScreen) {
+      e.pages.behindImageFor = kBehindImageStale;
+      refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+    }
+  }
+  a.replaySpeed = kOffScreenSpeed;
+}
+
+void redrawCommand(Editor& e) {
+  if (!e.animation.animationMode) {
+    functionNotAvailable(e.ui, "Normal");
+    return;
+  }
+  e.keys.helpContext = kRedrawHelpContext;
+  showMessage(e.ui, "Redraw at what Speed? (0-255, defaults 0)   \b\b", true, kMessageRow);
+  const int answer = askNumber(e.ui, false, 0, kMaxReplaySpeed, 0);
+  e.animation.replayPending = answer != kNumberEscape;
+  // Speed 0 would replay off screen; the user asked to watch it.
+  e.animation.replaySpeed = static_cast<std::int16_t>(answer == 0 ? kOnScreenSpeed : answer);
+  if (e.ui.fullScreenEditing) {
+    closePopup(e.ui);
+  } else if (!e.animation.replayPending) {
+    clearMessageLine(e.ui);
+  }
+}
+
+}  // namespace vx

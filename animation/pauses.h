@@ -1,0 +1,60 @@
+// The command records met during playback: timed and key pauses, markers, include
+// files and the view stop. The editor and the viewer carry them out with the same code;
+// CommandRules holds where the two differ.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/ui_context.h"
+
+namespace vx {
+
+struct AnsiTerminal;
+
+// Command kinds as a record's `where` holds them (bits 3-7).
+namespace command {
+constexpr int TimedPause = 0;        // the viewer's /t option hands this to handleCommand
+constexpr int KeyPause = 1;
+constexpr int StoredTimedPause = 2;  // as the editor's pause option writes it
+constexpr int Marker = 3;
+constexpr int Include = 4;
+constexpr int ViewStop = 31;         // only in memory, while a marker is viewed
+}  // namespace command
+
+// A command record whose `what` has any of these bits set is not carried out.
+constexpr std::uint16_t kIgnoredCommandBits = 0x000F;
+
+struct CommandRules {
+  // Pauses show their messages. In the editor a pause without messages does nothing
+  // (silent and speed-0 replays); in the viewer it only goes unannounced.
+  bool pauseMessages = true;
+  // The viewer's pauses take their time and wait for their key even without messages.
+  bool pausesWithoutMessages = false;
+  bool includesEnabled = false;
+  // The editor stops at the view stop with "Marker"; the viewer never meets one.
+  bool viewStops = true;
+};
+
+constexpr std::size_t kIncludeSlots = 16;
+using IncludeNames = std::array<std::string, kIncludeSlots>;
+
+// What a command needs: prompts, the ANSI console for includes, the include table.
+struct CommandContext {
+  UiContext& ui;
+  AnsiTerminal& terminal;
+  const IncludeNames& includeNames;
+  CommandRules rules;
+};
+
+// Carries out one command record. For its duration messages appear in the pop-up box
+// over the picture, which puts back what it covered when it closes.
+void handleCommand(CommandContext& c, std::uint16_t where, std::uint16_t what);
+
+// Draws the include file of the slot on the screen through the terminal, from the top
+// left, until the file ends or the text reaches the bottom row's end. A slot without a
+// name, a file that cannot be opened or read (or is no plain file, such as a pipe) gives
+// "Error reading include file" and a key to go on.
+void playInclude(UiContext& ui, AnsiTerminal& terminal, const IncludeNames& names, int slot);
+
+}  // namespace vx
