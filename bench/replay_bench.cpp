@@ -1,0 +1,73 @@
+// Replaying recordings in the editor: a full buffer rebuilt off screen (as after every
+// edit that rewrites the history), and the load of the largest animated corpus file
+// with the replay that follows it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "animation/editor_playback.h"
+#include "core/headless/headless_platform.h"
+#include "editor/editor.h"
+#include "editor/load_save.h"
+#include "editor/startup.h"
+
+namespace vx {
+namespace {
+
+// An editor past its title screen on the headless machine.
+struct StartedEditor {
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<Editor> editor;
+  StartedEditor() {
+    platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(parseKeyScript("<Esc>")));
+    editor = std::make_unique<Editor>(*platform);
+    if (!startEditor(*editor)) throw std::runtime_error("the editor did not start");
+  }
+};
+
+void BM_ReplayFullBufferOffScreen(benchmark::State& state) {
+  StartedEditor s;
+  Editor& e = *s.editor;
+  e.pages.layersShown = true;
+  AnimationBuffer& a = e.animation;
+  std::mt19937 random(7);
+  for (AnimationRecord& r : a.records) {
+    const int column = 1 + static_cast<int>(random() % kColumns), row = 1 + static_cast<int>(random() % kRows);
+    const int page = 1 + static_cast<int>(random() % e.pages.pageCount);
+    r = {cellWhere(column, row, page), static_cast<std::uint16_t>(random() % 8 == 0 ? 0x0020 : 0x1E00 | (random() & 0xFF))};
+  }
+  a.animationMode = true;
+  a.used = a.limit = a.capacity;
+  for (auto _ : state) {
+    a.replaySpeed = 0;
+    replay(e, a.limit, true);
+    benchmark::DoNotOptimize(e.platform.display.memory.data());
+  }
+  state.SetItemsProcessed(state.iterations() * a.limit);
+}
+BENCHMARK(BM_ReplayFullBufferOffScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLargestAnimatedCorpusFile(benchmark::State& state) {
+  const std::filesystem::path file = std::filesystem::path(VX_CORPUS_DIR) / "JD-CH01.ANS";
+  if (!std::filesystem::exists(file)) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  StartedEditor s;
+  Editor& e = *s.editor;
+  const std::string name = DosFiles::dosPath(file.string());
+  for (auto _ : state) {
+    e.animation.animationMode = false;  // a fresh load, not one appended to the last
+    e.animation.used = e.animation.limit = 0;
+    loadFile(e, name, "Load Screen", true);
+    replayIfPending(e);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+BENCHMARK(BM_LoadLargestAnimatedCorpusFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vx
