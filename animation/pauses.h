@@ -36,6 +36,13 @@ struct CommandRules {
   bool viewStops = true;
 };
 
+// The viewer's edition: its pause-message switch only decides whether messages show,
+// include records always play, and it never meets a view stop.
+constexpr CommandRules viewerCommandRules(bool pauseMessages) {
+  return CommandRules{.pauseMessages = pauseMessages, .pausesWithoutMessages = true, .includesEnabled = true,
+                      .viewStops = false};
+}
+
 constexpr std::size_t kIncludeSlots = 16;
 using IncludeNames = std::array<std::string, kIncludeSlots>;
 

@@ -299,30 +299,56 @@ TEST(Playback, TimedPauseAtEachSpeed) {
       EXPECT_NE(s.platform->textSeen.find("Pausing for 3 seconds..."), std::string::npos);
     }
   }
-  // A key pause waits for its key, which is spent on it.
-  Session keyed("k");
-  keyed.start();
-  keyed.record({keyPause(), put(1, 1, 'A')});
-  keyed.replayAt(-1, 2);
-  EXPECT_EQ(keyed.pageCell(1, 1, 1), cell('A'));
-  EXPECT_FALSE(keyed.platform->keyWaiting());
+  // A key pause waits for its key, which is spent on it; a silent replay passes it by.
+  for (const bool silent : {false, true}) {
+    Session keyed("k");
+    keyed.start();
+    keyed.record({keyPause(), put(1, 1, 'A')});
+    keyed.e().animation.replaySpeed = -1;
+    if (silent) {
+      silentReplay(keyed.e(), 2, true);
+    } else {
+      replay(keyed.e(), 2, true);
+    }
+    EXPECT_EQ(keyed.pageCell(1, 1, 1), cell('A'));
+    keyed.platform->delay(5);
+    EXPECT_EQ(keyed.platform->keyWaiting(), silent);
+    EXPECT_TRUE(keyed.e().playback.pauseMessages);
+  }
 }
+
+// A pause on its own, on a machine whose clock has run for the given time since noon.
+struct PauseRig {
+  HeadlessPlatform platform{std::get<KeyScript>(parseKeyScript("<Wait:4000000>x"))};  // a key long after
+  UiContext ui = makeUiContext(platform, plainKeySource(platform));
+  AnsiTerminal terminal;
+  IncludeNames names;
+  explicit PauseRig(std::uint64_t sinceNoonMs) { platform.delay(static_cast<int>(sinceNoonMs)); }
+  std::uint64_t play(const CommandRules& rules, AnimationRecord record) {
+    CommandContext context{ui, terminal, names, rules};
+    const std::uint64_t before = platform.virtualNow();
+    handleCommand(context, record.where, record.what);
+    return platform.virtualNow() - before;
+  }
+};
 
 // The pause counts minutes and seconds only: started at minute 59, second 30, a pause
 // of 59 seconds ends at second 30 of the next hour's first minute.
 TEST(Playback, PauseAcrossTheHour) {
-  HeadlessPlatform platform(std::get<KeyScript>(parseKeyScript("<Wait:4000000>x")));
-  UiContext ui = makeUiContext(platform, plainKeySource(platform));
-  platform.delay(59 * 60 * 1000 + 30 * 1000);  // the machine's day starts at noon
-  ASSERT_EQ(platform.timeOfDay().minute, 59);
-  AnsiTerminal terminal;
-  const IncludeNames names;
-  CommandContext context{ui, terminal, names, CommandRules{}};
-  handleCommand(context, timedPause(59).where, 0);
-  const TimeOfDay end = platform.timeOfDay();
+  PauseRig rig((59 * 60 + 30) * 1000);
+  ASSERT_EQ(rig.platform.timeOfDay().minute, 59);
+  rig.play(CommandRules{}, timedPause(59));
+  const TimeOfDay end = rig.platform.timeOfDay();
   EXPECT_EQ(end.hour, 13);
   EXPECT_EQ(end.minute, 0);
   EXPECT_EQ(end.second, 30);
+}
+
+// Without messages the editor's pauses do nothing; the viewer's still take their time.
+TEST(Playback, ViewerPausesWaitWithoutMessages) {
+  EXPECT_LT(PauseRig(0).play(CommandRules{.pauseMessages = false}, timedPause(3)), 100u);
+  EXPECT_GE(PauseRig(0).play(viewerCommandRules(false), timedPause(3)), 3000u);
+  EXPECT_GE(PauseRig(0).play(viewerCommandRules(true), timedPause(3)), 3000u);
 }
 
 // Include files go through the ANSI console from the top left and stop at the bottom
