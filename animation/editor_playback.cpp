@@ -39,7 +39,7 @@ void replay(Editor& e, int count, bool clearFirst) {
 
   const ReplayView view{offScreen ? copy : screen, editableBytes(e.area), std::max(0, static_cast<int>(e.animation.replaySpeed))};
   if (clearFirst) clearForReplay(e.pages, e.colours, view);
-  CommandContext context{e.ui, e.loadSave.terminal, e.loadSave.includeNames, editorRules(e)};
+  CommandContext context{e.ui, e.loadSave.terminal, e.animation.includeNames, editorRules(e)};
   playRecords(e.platform, e.animation, count, e.pages, view, [&e, &context](std::uint16_t where, std::uint16_t what) {
     const int helpContext = e.keys.helpContext;
     e.keys.helpContext = kPlaybackHelpContext;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "animation/playback.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"
@@ -78,7 +77,7 @@ bool drawInclude(Platform& p, AnsiTerminal& terminal, DosFiles& files, int handl
 
 }  // namespace
 
-void playInclude(UiContext& ui, AnsiTerminal& terminal, const IncludeNames& names, int slot) {
+void playInclude(UiContext& ui, AnsiTerminal& terminal, const SlotTexts& names, int slot) {
   terminal.reset(kIncludeForeground, kIncludeBackground);
   const std::string empty;
   const std::string& name = slot >= 0 && static_cast<std::size_t>(slot) < names.size() ? names[static_cast<std::size_t>(slot)] : empty;
@@ -99,11 +98,11 @@ void playInclude(UiContext& ui, AnsiTerminal& terminal, const IncludeNames& name
 }
 
 void handleCommand(CommandContext& c, std::uint16_t where, std::uint16_t what) {
-  if ((what & kIgnoredCommandBits) != 0) return;
+  if (!isLiveCommand({where, what})) return;
   PictureMessages messages(c.ui);
   switch (commandKind(where)) {
+    case command::TimedPauseBare:
     case command::TimedPause:
-    case command::StoredTimedPause:
       timedPause(c.ui, c.rules, commandArgument(where));
       break;
     case command::KeyPause:

@@ -2,28 +2,14 @@
 // files and the view stop. The editor and the viewer carry them out with the same code;
 // CommandRules holds where the two differ.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <string>
 
+#include "animation/animation_record.h"
 #include "ui/ui_context.h"
 
 namespace vx {
 
 struct AnsiTerminal;
-
-// Command kinds as a record's `where` holds them (bits 3-7).
-namespace command {
-constexpr int TimedPause = 0;        // the viewer's /t option hands this to handleCommand
-constexpr int KeyPause = 1;
-constexpr int StoredTimedPause = 2;  // as the editor's pause option writes it
-constexpr int Marker = 3;
-constexpr int Include = 4;
-constexpr int ViewStop = 31;         // only in memory, while a marker is viewed
-}  // namespace command
-
-// A command record whose `what` has any of these bits set is not carried out.
-constexpr std::uint16_t kIgnoredCommandBits = 0x000F;
 
 struct CommandRules {
   // Pauses show their messages. In the editor a pause without messages does nothing
@@ -43,14 +29,11 @@ constexpr CommandRules viewerCommandRules(bool pauseMessages) {
                       .viewStops = false};
 }
 
-constexpr std::size_t kIncludeSlots = 16;
-using IncludeNames = std::array<std::string, kIncludeSlots>;
-
 // What a command needs: prompts, the ANSI console for includes, the include table.
 struct CommandContext {
   UiContext& ui;
   AnsiTerminal& terminal;
-  const IncludeNames& includeNames;
+  const SlotTexts& includeNames;
   CommandRules rules;
 };
 
@@ -62,6 +45,6 @@ void handleCommand(CommandContext& c, std::uint16_t where, std::uint16_t what);
 // left, until the file ends or the text reaches the bottom row's end. A slot without a
 // name, a file that cannot be opened or read (or is no plain file, such as a pipe) gives
 // "Error reading include file" and a key to go on.
-void playInclude(UiContext& ui, AnsiTerminal& terminal, const IncludeNames& names, int slot);
+void playInclude(UiContext& ui, AnsiTerminal& terminal, const SlotTexts& names, int slot);
 
 }  // namespace vx

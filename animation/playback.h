@@ -30,10 +30,6 @@ struct ReplayView {
 // Carries out one command record (a pause, a marker, an include, the view stop).
 using ReplayCommandHandler = std::function<void(std::uint16_t where, std::uint16_t what)>;
 
-// The command's kind and argument, as its `where` holds them.
-constexpr int commandKind(std::uint16_t where) { return (where >> 3) & 0x1F; }
-constexpr int commandArgument(std::uint16_t where) { return where >> 9; }
-
 // Every page blank (erase cells in the colours), page 1 onto the target's editable area,
 // and the behind image to be rebuilt: the start of a replay from the beginning.
 void clearForReplay(PageStore& pages, const Colours& colours, const ReplayView& view);

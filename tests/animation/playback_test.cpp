@@ -322,7 +322,7 @@ struct PauseRig {
   HeadlessPlatform platform{std::get<KeyScript>(parseKeyScript("<Wait:4000000>x"))};  // a key long after
   UiContext ui = makeUiContext(platform, plainKeySource(platform));
   AnsiTerminal terminal;
-  IncludeNames names;
+  SlotTexts names;
   explicit PauseRig(std::uint64_t sinceNoonMs) { platform.delay(static_cast<int>(sinceNoonMs)); }
   std::uint64_t play(const CommandRules& rules, AnimationRecord record) {
     CommandContext context{ui, terminal, names, rules};
@@ -377,7 +377,7 @@ TEST(Playback, IncludeFiles) {
     ASSERT_TRUE(platform.files.changeDirectory(DosFiles::dosPath(dir.path.string())));
     UiContext ui = makeUiContext(platform, plainKeySource(platform));
     AnsiTerminal terminal;
-    IncludeNames names;
+    SlotTexts names;
     names[7] = *c.name ? dir.dos(c.name) : "";
     CommandContext context{ui, terminal, names, CommandRules{.includesEnabled = true}};
     handleCommand(context, 7 * 512 + 0x0120, 0);
@@ -413,7 +413,7 @@ TEST(Playback, IncludeFiles) {
 TEST(Playback, CommandsThatDoNothing) {
   Session s;
   s.start();
-  s.e().loadSave.includeNames[0] = "NONE.ANS";  // would complain if it were played
+  s.e().animation.includeNames[0] = "NONE.ANS";  // would complain if it were played
   s.record({{0x0120, 0}, {0x0118, 0}, {0x0108, 0x0001}, {0x07F8, 0x0008}, {0x0100 | (9 << 3), 0}, put(1, 1, 'A')});
   s.replayAt(-1, 6);
   EXPECT_EQ(s.pageCell(1, 1, 1), cell('A'));
