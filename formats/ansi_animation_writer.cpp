@@ -6,6 +6,7 @@
 #include <string>
 
 #include "animation/animation_record.h"
+#include "animation/editor_playback.h"
 #include "animation/undo_point.h"
 #include "core/bios.h"
 #include "core/dos_files.h"
@@ -331,18 +332,10 @@ AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWr
 }
 
 void rebuildAfterAnimationSave(Editor& e) {
-  // The replay at full speed, without its pauses and include files: every cell record
-  // up to the limit stored into its page, then the display redrawn from the pages.
-  AnimationBuffer& b = e.animation;
-  b.replaySpeed = -1;
-  clearAllPages(e.pages, e.colours);
-  e.pages.behindImageFor = kBehindImageStale;
-  const int limit = std::min<int>(b.limit, static_cast<int>(b.records.size()));
-  for (int n = 1; n <= limit; ++n) {
-    const AnimationRecord& r = b.record(n);
-    if (isCommandRecord(r) || r.what == 0 || wherePage(r.where) > e.pages.pageCount) continue;
-    storeCell(e.pages, wherePage(r.where), whereColumn(r.where), whereRow(r.where), r.what);
-  }
+  // The replay at full speed, without its pauses and include files, rebuilds the pages;
+  // the display is then redrawn from them.
+  e.animation.replaySpeed = -1;
+  silentReplay(e, e.animation.limit, true);
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   e.ui.statusDirty = true;
   takeUndoPoint(e);

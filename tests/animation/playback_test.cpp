@@ -26,6 +26,7 @@
 #include "editor/status_line.h"
 #include "formats/ansi_reader.h"
 #include "formats/native_file.h"
+#include "temp_dir.h"
 
 namespace vx {
 namespace {
@@ -67,20 +68,7 @@ class WatchedPlatform : public HeadlessPlatform {
   }
 };
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "vx-play-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string dos(const std::string& name) const { return DosFiles::dosPath((path / name).string()); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-};
+using test::TempDir;
 
 // The editor on a headless machine in a directory of its own.
 struct Session {
