@@ -24,7 +24,7 @@ DosFiles::DosFiles() {
   std::string buf(256, '\0');
   while (!getcwd(buf.data(), buf.size())) {
     if (errno != ERANGE) {
-      cwd_ = "/";  // the working directory is gone; the root always exists
+      cwd_.assign(1, '/');  // the working directory is gone; the root always exists
       return;
     }
     buf.resize(buf.size() * 2);
@@ -36,7 +36,7 @@ DosFiles::~DosFiles() {
   for (auto& [handle, f] : files_) {
     ::close(f.fd);
     // A save never finished is not committed on the way out: the old file stays.
-    if (f.save) unlink(f.tempPath.c_str());
+    if (f.save) removeTemporary(f);
   }
 }
 
@@ -59,15 +59,22 @@ int DosFiles::addHandle(OpenFile f) {
 }
 
 int DosFiles::openHost(const std::string& path, int flags, OpenMode mode) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  // A named pipe or a device given as a file name would block open() (or every read)
+  // until something at its other end moves, with the terminal in raw mode and no way
+  // out. O_NONBLOCK keeps the open from waiting, and the fstat looks at what was really
+  // opened, so a name swapped for a pipe after any earlier check is refused too.
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
-    failErrno(errno);
+    // A pipe opened for writing with nobody reading it is "no such device".
+    failErrno(errno == ENXIO ? EACCES : errno);
     return -1;
   }
-  // Linux opens a directory for reading; DOS refuses it.
+  // DOS knows files and directories only: whatever else sits under a file name is
+  // refused the way DOS refuses a directory. A plain file then blocks as usual.
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EACCES;
+  if (err == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+  if (err != 0) {
     ::close(fd);
     failErrno(err);
     return -1;

@@ -123,7 +123,9 @@ class DosFiles {
     std::string readAhead;
     std::size_t readPos = 0;
     bool textEnded = false;  // readLine met Ctrl-Z
-    // A save: the temporary being written and the file it will replace.
+    // A save: the temporary being written and the file it will replace. The temporary
+    // has no name (an empty path) until the commit links it, where the file system
+    // allows unnamed files.
     bool save = false;
     std::string tempPath;
     std::string targetPath;
@@ -142,6 +144,8 @@ class DosFiles {
   }
   bool failErrno(int err) { return fail(dosResultFromErrno(err)); }
   bool finishSave(OpenFile& f);
+  int nameTemporary(OpenFile& f);  // a DOS result code
+  static void removeTemporary(const OpenFile& f);
 
   std::map<int, OpenFile> files_;
   int nextHandle_ = 5;  // 0-4 are the standard handles in DOS

@@ -57,6 +57,14 @@ int functionNumber(std::string_view name, std::string_view prefix, bool allowTwe
   return (n >= 1 && n <= (allowTwelve ? 12 : 10)) ? n : 0;
 }
 
+// A name and a number, appended: prepending the literal to the number's text trips a
+// false -Wrestrict warning of GCC 12 at -O3.
+std::string withNumber(std::string_view name, int number) {
+  std::string out(name);
+  out += std::to_string(number);
+  return out;
+}
+
 }  // namespace
 
 std::uint8_t altLetterScan(char c) {
@@ -79,18 +87,18 @@ std::string keyName(const PcKey& key) {
     if (key.code < 27) return std::string("Ctrl-") + static_cast<char>('A' + key.code - 1);
     if (key.code == 127) return "Del (127)";
     if (key.code < 127) return std::string("'") + static_cast<char>(key.code) + "'";
-    return "char " + std::to_string(key.code);
+    return withNumber("char ", key.code);
   }
   const std::uint8_t s = key.scan;
   if (char letter = altScanLetter(s)) return std::string("Alt-") + letter;
-  if (s >= scan::Alt1 && s <= scan::Alt1 + 9) return "Alt-" + std::to_string((s - scan::Alt1 + 1) % 10);
-  if (s >= scan::F1 && s < scan::F1 + 10) return "F" + std::to_string(s - scan::F1 + 1);
-  if (s >= scan::ShiftF1 && s < scan::ShiftF1 + 10) return "Shift-F" + std::to_string(s - scan::ShiftF1 + 1);
-  if (s >= scan::CtrlF1 && s < scan::CtrlF1 + 10) return "Ctrl-F" + std::to_string(s - scan::CtrlF1 + 1);
-  if (s >= scan::AltF1 && s < scan::AltF1 + 10) return "Alt-F" + std::to_string(s - scan::AltF1 + 1);
+  if (s >= scan::Alt1 && s <= scan::Alt1 + 9) return withNumber("Alt-", (s - scan::Alt1 + 1) % 10);
+  if (s >= scan::F1 && s < scan::F1 + 10) return withNumber("F", s - scan::F1 + 1);
+  if (s >= scan::ShiftF1 && s < scan::ShiftF1 + 10) return withNumber("Shift-F", s - scan::ShiftF1 + 1);
+  if (s >= scan::CtrlF1 && s < scan::CtrlF1 + 10) return withNumber("Ctrl-F", s - scan::CtrlF1 + 1);
+  if (s >= scan::AltF1 && s < scan::AltF1 + 10) return withNumber("Alt-F", s - scan::AltF1 + 1);
   for (const auto& e : kExtendedNames)
     if (e.scan == s) return e.name;
-  return "scan " + std::to_string(s);
+  return withNumber("scan ", s);
 }
 
 std::string hookName(std::uint8_t hookCode) {

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need, when they
-# are missing. Safe to run again; does nothing when everything is there.
+# are missing. Safe to run again; does nothing when everything is there. With
+# --editor only what building the editor itself needs.
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config          # the build
-  libgtest-dev libgmock-dev           # unit tests
-  libbenchmark-dev                    # benchmarks
-  libvterm-dev                        # a real terminal emulator the tests compare against
-  tmux                                # end-to-end tests in a real terminal
-  clang libclang-rt-14-dev            # fuzz targets (libFuzzer with sanitizers)
-  nasm fp-compiler libunicorn-dev     # proving the assembler, Pascal and DOS program outputs
+  cmake g++ make                      # the build
 )
+if [ "${1:-}" != "--editor" ]; then
+  packages+=(
+    pkg-config                        # finding the test-only libraries
+    libgtest-dev libgmock-dev         # unit tests
+    libbenchmark-dev                  # benchmarks
+    libvterm-dev                      # a real terminal emulator the tests compare against
+    tmux                              # end-to-end tests in a real terminal
+    clang libclang-rt-14-dev          # fuzz targets (libFuzzer with sanitizers)
+    nasm fp-compiler libunicorn-dev   # proving the assembler, Pascal and DOS program outputs
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -137,9 +137,11 @@ std::string fullPath(DosFiles& files, std::string_view directory, std::string_vi
   } else if (hasDrive(name)) {
     joined = name;
   } else if (!name.empty() && isSeparator(name[0])) {
-    joined = std::string(hasDrive(folder) ? folder.substr(0, 2) : std::string_view()) + std::string(name);
+    joined = hasDrive(folder) ? folder.substr(0, 2) : std::string_view();
+    joined += name;
   } else {
-    joined = std::string(folder) + std::string(name);
+    joined = folder;
+    joined += name;
   }
   return expandPath(files, joined);
 }
@@ -147,7 +149,9 @@ std::string fullPath(DosFiles& files, std::string_view directory, std::string_vi
 std::string shortName(std::string_view fullName) {
   const std::size_t cut = lastSeparator(fullName);
   if (!hasDrive(fullName) || cut <= 2) return std::string(fullName);
-  return std::string(fullName.substr(0, 2)) + std::string(fullName.substr(cut));
+  std::string out(fullName.substr(0, 2));
+  out += fullName.substr(cut);
+  return out;
 }
 
 bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, char formatLetter) {

@@ -11,6 +11,7 @@ namespace vx {
 namespace {
 
 constexpr char kTilde = '~';
+constexpr std::uint8_t kBell = 7;
 constexpr int kMessageRow = 24;
 constexpr int kPopupSavedRows = 4;
 // The widest box whose frame still fits on the 80 columns.
@@ -46,6 +47,39 @@ PopupText buildPopupText(const UiContext& ui, std::string_view text) {
   return box;
 }
 
+// Console output that never leaves the cursor's row of the console window: what does
+// not fit before the window's right edge is cut off, where the console writer would
+// wrap onto the next row and, from the bottom row, scroll the whole window. A line feed
+// shows as its glyph for the same reason. Returns the column after the text, one past
+// the right edge once the row is full, so that a following run stays cut off too.
+int writeOnRow(Platform& platform, std::string_view text, int column) {
+  Display& d = platform.display;
+  const ConsoleWindow& w = d.window;
+  const int row = std::clamp(d.cursorRow, w.top, w.bottom);
+  const int beyond = w.right + 1;
+  int x = std::clamp(column, w.left, beyond);
+  for (const char c : text) {
+    switch (static_cast<std::uint8_t>(c)) {
+      case kBell:
+        biosSetCursor(d, std::min(x, w.right), row);
+        consoleWrite(platform, std::string_view(&c, 1));
+        break;
+      case kBackspace:
+        x = std::max(x - 1, w.left);
+        break;
+      case kEnter:
+        x = w.left;
+        break;
+      default:
+        if (x == beyond) break;
+        biosSetCursor(d, x++, row);
+        biosWriteCharAttr(d, static_cast<std::uint8_t>(c), d.textAttribute);
+    }
+  }
+  biosSetCursor(d, std::min(x, w.right), row);
+  return x;
+}
+
 }  // namespace
 
 void writeMarked(UiContext& ui, std::string_view text) {
@@ -54,10 +88,11 @@ void writeMarked(UiContext& ui, std::string_view text) {
   const Attribute marked = colour(ui, slot::MessageMarked);
   cursorHidden(d);
   bool marking = false;
+  int column = d.cursorColumn;
   std::size_t start = 0;
   for (;;) {
     const std::size_t tilde = text.find(kTilde, start);
-    consoleWrite(ui.platform, text.substr(start, tilde == std::string_view::npos ? text.npos : tilde - start));
+    column = writeOnRow(ui.platform, text.substr(start, tilde == std::string_view::npos ? text.npos : tilde - start), column);
     if (tilde == std::string_view::npos) break;
     marking = !marking;
     d.textAttribute = marking ? marked : normal;
@@ -65,6 +100,10 @@ void writeMarked(UiContext& ui, std::string_view text) {
   }
   d.textAttribute = normal;
   cursorNormal(d, ui.startupCursorShape);
+}
+
+void writeInRow(UiContext& ui, std::string_view text) {
+  writeOnRow(ui.platform, text, ui.platform.display.cursorColumn);
 }
 
 void showMessage(UiContext& ui, std::string_view text, bool keepCursor, int row) {

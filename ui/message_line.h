@@ -10,8 +10,12 @@ namespace vx {
 
 // Writes at the console cursor in the console's colour, tildes swapping to the marked
 // colour of the message line and back. The cursor is hidden while writing and normal
-// afterwards; the console's colour is what it was before.
+// afterwards; the console's colour is what it was before. Like every message, the text
+// stays on the cursor's row of the console window: what does not fit is cut off.
 void writeMarked(UiContext& ui, std::string_view text);
+// The same for typed answers echoed after a prompt: no tildes, no cursor changes, cut
+// off at the end of the row. Backspace and carriage return move back, BEL beeps.
+void writeInRow(UiContext& ui, std::string_view text);
 
 // At column 1 of the row, cleared first, in the message line's colours; the cursor
 // stays after the text. In full-screen editing (unless a list forces the message line)

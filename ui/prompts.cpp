@@ -41,7 +41,7 @@ struct Entry {
 
   void writeAt(std::string_view s) {
     biosSetCursor(ui.platform.display, column, row);
-    consoleWrite(ui.platform, s);
+    writeInRow(ui, s);
   }
 };
 
@@ -211,14 +211,14 @@ int askNumber(UiContext& ui, bool allowNone, int minimum, int maximum, int defau
       }
       key = readUpperKey(ui.keys);
       if (allowNone && key == 'N') {
-        entry.text = "N";
+        entry.text.assign(1, 'N');
         entry.writeAt("N  \b\b");
       } else if (key >= '0' && key <= '9' && entry.text.size() < kMaxNumberDigits) {
         entry.text += static_cast<char>(key);
-        consoleWrite(ui.platform, std::string(1, static_cast<char>(key)));
+        writeInRow(ui, std::string(1, static_cast<char>(key)));
       } else if (key == kBackspace && !entry.text.empty()) {
         entry.text.pop_back();
-        consoleWrite(ui.platform, "\b \b");
+        writeInRow(ui, "\b \b");
       }
     }
     if (key == kEsc) return kNumberEscape;
@@ -240,11 +240,11 @@ std::string readText(UiContext& ui, int maximumLength) {
     if (key == kBackspace) {
       if (!text.empty()) {
         text.pop_back();
-        consoleWrite(ui.platform, "\b \b");
+        writeInRow(ui, "\b \b");
       }
     } else if (key >= ' ' && text.size() < limit) {
       text += static_cast<char>(key);
-      consoleWrite(ui.platform, text.substr(text.size() - 1));
+      writeInRow(ui, text.substr(text.size() - 1));
     }
   }
 }

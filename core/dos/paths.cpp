@@ -119,7 +119,10 @@ std::string DosFiles::dosPath(const std::string& hostPath) {
   auto parts = hostComponents(hostPath);
   std::string out = "C:";
   if (parts.empty()) return out + "\\";
-  for (const auto& p : parts) out += "\\" + dosname::upper(p);
+  for (const auto& p : parts) {
+    out += '\\';
+    out += dosname::upper(p);
+  }
   return out;
 }
 

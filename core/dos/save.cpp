@@ -38,7 +38,34 @@ void syncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+// An unnamed file is given its name through its descriptor's entry here.
+constexpr const char* kOwnDescriptors = "/proc/self/fd/";
+constexpr int kNameAttempts = 100;
+
+bool canLinkUnnamed() { return access(kOwnDescriptors, X_OK) == 0; }
+
+// Puts something under the next free hidden name beside the target: `place` returns
+// false with errno set, EEXIST meaning the name is taken and the next one is tried. The
+// dot keeps the temporary out of listings; the process id and the counter keep
+// concurrent saves apart.
+template <class Place>
+bool placeTemporary(const std::string& target, unsigned& counter, std::string& temp, Place place) {
+  const std::string dir = parentOf(target);
+  const std::string prefix = dir == "/" ? dir : dir + "/";
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temp = prefix + ".vexilon-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
+    if (place(temp)) return true;
+    if (errno != EEXIST) break;
+  }
+  temp.clear();
+  return false;
+}
+
 }  // namespace
+
+void DosFiles::removeTemporary(const OpenFile& f) {
+  if (!f.tempPath.empty()) unlink(f.tempPath.c_str());
+}
 
 int DosFiles::createForSave(std::string_view dosName) {
   auto resolved = resolve(dosName);
@@ -56,17 +83,17 @@ int DosFiles::createForSave(std::string_view dosName) {
     if (access(target.c_str(), W_OK) != 0) return failErrno(errno), -1;
   }
 
-  const std::string dir = parentOf(target);
-  const std::string prefix = dir == "/" ? dir : dir + "/";
+  // The temporary is written without a name where the file system allows it, so a save
+  // killed half-way (a signal, a power cut) leaves nothing in the person's directory. It
+  // is only linked under a name just before the rename. Elsewhere a named temporary is
+  // the fallback, and failing that too reports why.
   std::string temp;
-  int fd = -1;
-  // A dot-name keeps the temporary out of listings; O_EXCL makes sure it is ours.
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = prefix + ".vexilon-" + std::to_string(getpid()) + "-" + std::to_string(++saveCounter_) + ".tmp";
-    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return failErrno(errno), -1;
+  int fd = canLinkUnnamed() ? ::open(parentOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
+  if (fd < 0 && !placeTemporary(target, saveCounter_, temp, [&fd](const std::string& name) {
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd >= 0;
+      }))
+    return failErrno(errno), -1;
 
   if (replacing) {
     // Ownership first: changing it may clear the set-id bits the mode then restores.
@@ -77,7 +104,7 @@ int DosFiles::createForSave(std::string_view dosName) {
     if (fchmod(fd, old.st_mode & 07777) != 0) {
       int err = errno;
       ::close(fd);
-      unlink(temp.c_str());
+      if (!temp.empty()) unlink(temp.c_str());
       return failErrno(err), -1;
     }
   }
@@ -90,13 +117,23 @@ int DosFiles::createForSave(std::string_view dosName) {
   return addHandle(std::move(f));
 }
 
+int DosFiles::nameTemporary(OpenFile& f) {
+  if (!f.tempPath.empty()) return dos::Ok;
+  const std::string self = kOwnDescriptors + std::to_string(f.fd);
+  const bool named = placeTemporary(f.targetPath, saveCounter_, f.tempPath, [&](const std::string& temp) {
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
+  return named ? dos::Ok : dosResultFromErrno(errno);
+}
+
 bool DosFiles::finishSave(OpenFile& f) {
   int code = f.saveError;
   if (code == 0 && fsync(f.fd) != 0) code = dosResultFromErrno(errno);
+  if (code == 0) code = nameTemporary(f);
   if (::close(f.fd) != 0 && code == 0) code = dosResultFromErrno(errno);
   if (code == 0 && rename(f.tempPath.c_str(), f.targetPath.c_str()) != 0) code = dosResultFromErrno(errno);
   if (code != 0) {
-    unlink(f.tempPath.c_str());
+    removeTemporary(f);
     return fail(code);
   }
   syncDirectory(parentOf(f.targetPath));
@@ -118,7 +155,7 @@ void DosFiles::discard(int handle) {
   OpenFile* f = file(handle);
   if (!f) return;
   ::close(f->fd);
-  if (f->save) unlink(f->tempPath.c_str());
+  if (f->save) removeTemporary(*f);
   files_.erase(handle);
   result_ = dos::Ok;
 }

@@ -302,9 +302,18 @@ ScriptEvent ScriptEvent::buttonUp(int button, std::int64_t wait) {
 
 std::string ScriptError::describe(std::string_view source) const {
   std::string s(source);
-  if (line > 0) s += ":" + std::to_string(line) + ":" + std::to_string(column);
-  s += ": " + message;
-  if (!token.empty()) s += " " + token;
+  if (line > 0) {
+    s += ':';
+    s += std::to_string(line);
+    s += ':';
+    s += std::to_string(column);
+  }
+  s += ": ";
+  s += message;
+  if (!token.empty()) {
+    s += ' ';
+    s += token;
+  }
   return s;
 }
 

@@ -4,7 +4,9 @@
 
 #include "file_size_limit.h"
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -282,13 +284,32 @@ TEST_F(DosFilesTest, OpenEraseAndExistsReportDosCodes) {
   EXPECT_EQ(onDisk(), std::set<std::string>{"art"});
 }
 
-TEST_F(DosFilesTest, AWriteThatDoesNotFitIsDiskFull) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  int h = files.open("C:\\DEV\\FULL", OpenMode::Write);
-  ASSERT_GE(h, 0);
-  EXPECT_LT(files.write(h, "abc", 3), 3u);
-  EXPECT_EQ(files.result(), dos::DiskFull);
-  files.close(h);
+// A named pipe waits in open() for its other end, and a device never ends: neither is a
+// picture file. The test holds the pipe's other end open, so a wrong open returns a
+// handle here instead of hanging the test.
+TEST_F(DosFilesTest, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(host("pipe.ans").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    OpenMode mode;
+  };
+  const Case cases[] = {
+      {"PIPE.ANS", OpenMode::Read},     {"PIPE.ANS", OpenMode::Write}, {"PIPE.ANS", OpenMode::ReadWrite},
+      {"C:\\DEV\\ZERO", OpenMode::Read}, {"C:\\DEV\\FULL", OpenMode::Write},
+  };
+  for (const bool otherEnd : {false, true}) {
+    const int held = otherEnd ? ::open(host("pipe.ans").c_str(), O_RDWR | O_NONBLOCK) : -1;
+    for (const Case& c : cases) {
+      EXPECT_EQ(files.open(c.name, c.mode), -1) << c.name << " other end " << otherEnd;
+      EXPECT_EQ(files.result(), dos::AccessDenied) << c.name << " other end " << otherEnd;
+    }
+    EXPECT_EQ(files.create("PIPE.ANS"), -1);
+    EXPECT_EQ(files.result(), dos::AccessDenied);
+    EXPECT_EQ(files.createForSave("PIPE.ANS"), -1);
+    EXPECT_EQ(files.result(), dos::AccessDenied);
+    if (held >= 0) ::close(held);
+  }
+  EXPECT_EQ(onDisk(), std::set<std::string>{"pipe.ans"});
 }
 
 TEST_F(DosFilesTest, CommitReplacesKeepingNameAndMode) {
@@ -358,6 +379,38 @@ TEST_F(DosFilesTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EXIT(std::_Exit(saveBeyondFileSizeLimit(dosDir)), testing::ExitedWithCode(0), "");
   EXPECT_EQ(get("pic.ans"), "old");
   EXPECT_EQ(onDisk(), std::set<std::string>{"pic.ans"});
+}
+
+// A save killed half-way (a signal, a power cut) leaves no temporary behind, and the old
+// file whole. The child writes a large save and says so; the test then kills it.
+TEST_F(DosFilesTest, ASaveKilledHalfWayLeavesNothingBehind) {
+  put("pic.ans", "old");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DosFiles f;
+    const std::string big(1 << 22, 'x');
+    const bool writing = f.changeDirectory(DosFiles::dosPath(dir)) && f.createForSave("PIC.ANS") >= 0 &&
+                         f.write(f.createForSave("BIG.ANS"), big.data(), big.size()) == big.size();
+    const char said = writing ? 'w' : 'f';
+    if (::write(ready[1], &said, 1) != 1) std::_Exit(1);
+    for (;;) pause();
+  }
+  ::close(ready[1]);
+  char said = 0;
+  EXPECT_EQ(::read(ready[0], &said, 1), 1);
+  ::close(ready[0]);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(said, 'w');
+
+  const int h = files.createForSave("NEXT.ANS");
+  files.write(h, "next", 4);
+  EXPECT_TRUE(files.commit(h));
+  EXPECT_EQ(onDisk(), (std::set<std::string>{"pic.ans", "NEXT.ANS"}));
+  EXPECT_EQ(get("pic.ans"), "old");
 }
 
 TEST_F(DosFilesTest, SavesThroughLinksAndRefusesWhatCannotBeReplaced) {

@@ -221,7 +221,12 @@ std::uint32_t rgbOf(const VTermColor& c) {
 // The first way in which the emulator's screen differs from the frame, or "".
 std::string difference(const Emulator& e, const TerminalFrame& frame, ColourMode mode) {
   auto where = [](int column, int row) {
-    return "(" + std::to_string(column) + "," + std::to_string(row) + ") ";
+    std::string s(1, '(');
+    s += std::to_string(column);
+    s += ',';
+    s += std::to_string(row);
+    s += ") ";
+    return s;
   };
   for (int row = 1; row <= e.rows; ++row) {
     for (int column = 1; column <= e.columns; ++column) {

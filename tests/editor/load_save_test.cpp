@@ -5,6 +5,7 @@
 #include "file_size_limit.h"
 #include "temp_dir.h"
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -244,6 +245,74 @@ TEST(LoadSave, FailingSaveKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(dir.read("PIC.ANS"), "the old picture");
   EXPECT_EQ(dir.read("PIC.BIN"), "the old cells");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"PIC.ANS", "PIC.BIN"}));  // no temporaries left
+}
+
+// A named pipe waits in open() for its other end, with the terminal raw and no way out:
+// wherever a name comes in (the command line, Alt-L, a save target and its name check,
+// the macro file) it is refused at once.
+TEST(LoadSave, APipeGivenAsAFileNameIsRefusedWithoutWaiting) {
+  TempDir dir;
+  for (const char* name : {"PIPE.ANS", "PIPE.VX", "VEXILONR.MAC"})
+    ASSERT_EQ(mkfifo((dir.path / name).c_str(), 0644), 0) << name;
+  struct Case {
+    const char* script;
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", {"pipe.ans"}, "PIPE.ANS  Invalid path\\filename."},
+      {"<Alt-L>PIPE<Enter>", {}, "Invalid path\\filename."},
+      {"<Alt-L>PIPE.VX<Enter>", {}, "Invalid path\\filename."},
+      {"X<Alt-S>BPIPE.ANS<Enter>", {}, "Invalid path\\filename."},
+      {"X<Alt-S>VPIPE<Enter>", {}, "Invalid path\\filename."},
+  };
+  for (const Case& c : cases) {
+    Session s = runScript(dir, c.script, c.arguments);
+    EXPECT_EQ(s.message(), c.message) << c.script;
+  }
+  // Past the name check (a pipe put in the name's place after it), the load and the
+  // save refuse it themselves.
+  Session s = started(dir);
+  const struct {
+    const char* name;
+    const char* message;
+  } direct[] = {{"PIPE.ANS", "File Not Found"}, {"PIPE.VX", ""}};  // a Vexilon file that cannot be read beeps
+  for (const auto& d : direct) {
+    s.e().ui.message.pendingMessage.clear();
+    loadFile(s.e(), dir.dos(d.name), "Load Screen", true);
+    EXPECT_EQ(s.message(), d.message) << d.name;
+  }
+  for (const char format : {'B', 'V'}) {
+    SaveRequest request;
+    request.format = format;
+    request.region = SaveRegion{1, 1, 80, 23};
+    saveFile(s.e(), dir.dos("PIPE.ANS"), request);
+    EXPECT_EQ(s.message(), "Directory Full error while saving PIPE.ANS") << format;  // the text of code 5
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"PIPE.ANS", "PIPE.VX", "VEXILONR.MAC"}));
+}
+
+// A message longer than the message line is cut off at its end. Wrapped, it scrolled
+// the whole screen up a row, and a following save wrote that shifted screen.
+TEST(LoadSave, ALongFileNameLoadedKeepsTheScreenInPlace) {
+  TempDir dir;
+  const std::string name = std::string(150, 'L') + ".ANS";
+  std::string text = "TOP";
+  for (int r = 2; r <= 23; ++r) text += "\r\n";
+  dir.write(name, text + "BOTTOM");
+  Session s = runScript(dir, "<Alt-L><Enter><Alt-S>BSHOT<Enter>");
+  EXPECT_EQ(s.message(), "SHOT.BIN saved");
+  const std::string shot = dir.read("SHOT.BIN");
+  ASSERT_EQ(shot.size(), 4000u);
+  std::string top, bottom;
+  for (int c = 0; c < 6; ++c) {
+    top += shot[static_cast<std::size_t>(c * 2)];
+    bottom += shot[static_cast<std::size_t>(22 * kRowBytes + c * 2)];
+  }
+  EXPECT_EQ(top.substr(0, 3), "TOP");
+  EXPECT_EQ(bottom, "BOTTOM");
+  EXPECT_EQ(s.row(1, 1, 3), "TOP");
+  EXPECT_EQ(s.row(23, 1, 6), "BOTTOM");
 }
 
 // What the ANSI writer promises for a cell: the character it writes, in the cell's

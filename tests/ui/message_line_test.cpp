@@ -49,6 +49,47 @@ TEST(MessageLine, TildesSwitchBetweenTheNormalAndTheMarkedColour) {
   }
 }
 
+// A message too long for its row is cut off at the row's end: the console writer would
+// wrap it onto the next row and, from the bottom row, scroll the whole screen.
+TEST(MessageLine, LongTextsStayOnTheirRow) {
+  struct Case {
+    const char* what;
+    int row, column;          // where the text starts
+    std::string text;
+    std::string shown;        // the row from the start column on
+    int cursorColumn;
+  };
+  const std::string long160(160, 'L');
+  const Case cases[] = {
+      {"message line", 24, 1, long160 + " Loaded", std::string(80, 'L'), 80},
+      {"bottom row", 25, 1, long160, std::string(80, 'L'), 80},
+      {"tildes and a later run", 24, 70, "~abcdefgh~ijklmnop", "abcdefghijk", 80},
+      {"a backspace comes back into the row", 24, 75, "abcdefgh\b\bXY", "abcdXY", 80},
+      {"a line feed is a glyph", 25, 1, "one\ntwo", "one\ntwo", 8},
+  };
+  for (const Case& c : cases) {
+    UiRig rig("");
+    rig.fillScreen();
+    Page expected = rig.display().memory;
+    biosSetCursor(rig.display(), c.column, c.row);
+    writeMarked(rig.ui, c.text);
+    EXPECT_EQ(rig.text(c.row, c.column, c.column + static_cast<int>(c.shown.size()) - 1), c.shown) << c.what;
+    EXPECT_EQ(rig.display().cursorRow, c.row) << c.what;
+    EXPECT_EQ(rig.display().cursorColumn, c.cursorColumn) << c.what;
+    std::copy_n(rig.display().memory.begin() + cellOffset(1, c.row), kRowBytes, expected.begin() + cellOffset(1, c.row));
+    EXPECT_EQ(rig.display().memory, expected) << c.what << ": only its row changes";
+  }
+
+  // showMessage clears the row first and cuts what is left over.
+  UiRig rig("");
+  rig.fillScreen();
+  Page expected = rig.display().memory;
+  showMessageLine(rig.ui, long160 + " Loaded");
+  EXPECT_EQ(rig.text(24), std::string(80, 'L'));
+  std::copy_n(rig.display().memory.begin() + cellOffset(1, 24), kRowBytes, expected.begin() + cellOffset(1, 24));
+  EXPECT_EQ(rig.display().memory, expected);
+}
+
 TEST(Popup, ACentredFramedBoxAndTheCoveredRowsComeBackWhenItCloses) {
   struct Case {
     std::string text;
@@ -148,6 +189,12 @@ TEST(Popup, TheTwoLineBoxConfinesConsoleOutputAndStaysUp) {
   EXPECT_EQ((std::array{w.left, w.top, w.right, w.bottom}), (std::array{2, 23, 79, 24}));
   EXPECT_EQ(rig.display().cursorColumn, 10);
   EXPECT_EQ(rig.display().cursorRow, 23);
+  // Text written after the question stays on the box's row, inside its frame.
+  Page expected = rig.display().memory;
+  writeMarked(rig.ui, std::string(100, 'W'));
+  EXPECT_EQ(rig.text(23, 10, 79), std::string(70, 'W'));
+  std::copy_n(rig.display().memory.begin() + cellOffset(10, 23), 70 * 2, expected.begin() + cellOffset(10, 23));
+  EXPECT_EQ(rig.display().memory, expected) << "the frame and the second row are untouched";
   closePopup(rig.ui);  // the dialog closes it itself
   EXPECT_TRUE(rig.ui.message.popupShown);
 }
