@@ -285,8 +285,8 @@ TEST_F(DosFilesTest, OpenEraseAndExistsReportDosCodes) {
 }
 
 // A named pipe waits in open() for its other end, and a device never ends: neither is a
-// picture file. The test holds the pipe's other end open, so a wrong open returns a
-// handle here instead of hanging the test.
+// picture file. The test first holds the pipe's other end open, so that an open that
+// would block returns a handle here instead of hanging the test.
 TEST_F(DosFilesTest, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo(host("pipe.ans").c_str(), 0644), 0);
   struct Case {
@@ -297,7 +297,7 @@ TEST_F(DosFilesTest, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
       {"PIPE.ANS", OpenMode::Read},     {"PIPE.ANS", OpenMode::Write}, {"PIPE.ANS", OpenMode::ReadWrite},
       {"C:\\DEV\\ZERO", OpenMode::Read}, {"C:\\DEV\\FULL", OpenMode::Write},
   };
-  for (const bool otherEnd : {false, true}) {
+  for (const bool otherEnd : {true, false}) {
     const int held = otherEnd ? ::open(host("pipe.ans").c_str(), O_RDWR | O_NONBLOCK) : -1;
     for (const Case& c : cases) {
       EXPECT_EQ(files.open(c.name, c.mode), -1) << c.name << " other end " << otherEnd;
@@ -308,6 +308,7 @@ TEST_F(DosFilesTest, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(files.createForSave("PIPE.ANS"), -1);
     EXPECT_EQ(files.result(), dos::AccessDenied);
     if (held >= 0) ::close(held);
+    if (HasFailure()) return;  // without the other end such an open would never come back
   }
   EXPECT_EQ(onDisk(), std::set<std::string>{"pipe.ans"});
 }

@@ -124,7 +124,11 @@ TEST(AnsiReader, TabsLoadAsIfAbsent) {
 
 TEST(AnsiReader, ReadingEnds) {
   std::string lines;
-  for (int i = 1; i <= 26; ++i) lines += "L" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 26; ++i) {
+    lines += 'L';
+    lines += std::to_string(i);
+    lines += "\r\n";
+  }
   Load tall;
   tall.read(lines);
   EXPECT_EQ(tall.rowText(1, 2), "L1");  // nothing scrolled
@@ -203,7 +207,9 @@ TEST(AnsiReader, CapacityStopsRecordingButNotDrawing) {
 TEST(AnsiReader, ViewingRecordsNothing) {
   Load view;
   view.setup.forEditing = false;
-  view.read("A" + esc("[5;10H") + "B");
+  std::string text = "A";
+  text += esc("[5;10H");
+  view.read(text + "B");
   EXPECT_EQ(view.result.entryIndex, 0);
   EXPECT_FALSE(view.animation.animationMode);
   EXPECT_EQ(view.animation.records[0], AnimationRecord{});

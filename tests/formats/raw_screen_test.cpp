@@ -4,8 +4,10 @@
 
 #include "core/drawing_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -191,9 +193,10 @@ TEST(RawLoad, BSaveAndComComeBackWhole) {
 }
 
 Bytes bsaveFile(std::uint16_t offset, std::uint16_t length, std::size_t data) {
-  Bytes file{0xFD, 0x00, 0xB8, static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8),
-             static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8)};
-  file.resize(7 + data, 'z');
+  Bytes file(7 + data, 'z');
+  const std::uint8_t header[] = {0xFD, 0x00, 0xB8, static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8),
+                                 static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8)};
+  std::copy(std::begin(header), std::end(header), file.begin());
   return file;
 }
 
