@@ -73,7 +73,8 @@ int DosFiles::openHost(const std::string& path, int flags, OpenMode mode) {
   // refused the way DOS refuses a directory. A plain file then blocks as usual.
   struct stat st {};
   int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EACCES;
-  if (err == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+  const int status = err == 0 ? fcntl(fd, F_GETFL) : 0;
+  if (err == 0 && (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) err = errno;
   if (err != 0) {
     ::close(fd);
     failErrno(err);

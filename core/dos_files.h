@@ -75,7 +75,9 @@ class DosFiles {
   // DOS form of an absolute host path ("C:\HOME\ANN\PIC.ANS").
   static std::string dosPath(const std::string& hostPath);
 
-  // Handles. open/create return a handle >= 0, or -1 with the result set.
+  // Handles. open/create return a handle >= 0, or -1 with the result set. Only plain
+  // files open: a directory, named pipe, socket or device is access denied (5), and
+  // the open never waits for the other end of a pipe.
   int open(std::string_view dosName, OpenMode mode);
   int create(std::string_view dosName);  // creates or truncates; read-write
   // Opens an existing plain file for reading without ever waiting: a named pipe, a
