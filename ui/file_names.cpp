@@ -71,6 +71,16 @@ void checkWritable(DosFiles& files, FileCheck& check) {
   check.created = !check.existed;
 }
 
+// Two texts one after the other, built by appending: GCC 12 at -O3 warns falsely about
+// the insert that adding two temporary strings may do.
+std::string joinedText(std::string_view first, std::string_view second) {
+  std::string out;
+  out.reserve(first.size() + second.size());
+  out += first;
+  out += second;
+  return out;
+}
+
 }  // namespace
 
 std::string_view defaultExtension(char formatLetter) {
@@ -131,17 +141,15 @@ std::string fullPath(DosFiles& files, std::string_view directory, std::string_vi
   const std::string_view folder = directory.substr(0, lastSeparator(directory));
   std::string joined;
   if (hasDrive(name) && (name.size() == 2 || !isSeparator(name[2]))) {
-    joined = std::string(name.substr(0, 2)) + currentDirectoryOf(files, name[0]);
+    joined = joinedText(name.substr(0, 2), currentDirectoryOf(files, name[0]));
     ensureBackslash(joined);
     joined += name.substr(2);
   } else if (hasDrive(name)) {
     joined = name;
   } else if (!name.empty() && isSeparator(name[0])) {
-    joined = hasDrive(folder) ? folder.substr(0, 2) : std::string_view();
-    joined += name;
+    joined = joinedText(hasDrive(folder) ? folder.substr(0, 2) : std::string_view(), name);
   } else {
-    joined = folder;
-    joined += name;
+    joined = joinedText(folder, name);
   }
   return expandPath(files, joined);
 }
@@ -149,9 +157,7 @@ std::string fullPath(DosFiles& files, std::string_view directory, std::string_vi
 std::string shortName(std::string_view fullName) {
   const std::size_t cut = lastSeparator(fullName);
   if (!hasDrive(fullName) || cut <= 2) return std::string(fullName);
-  std::string out(fullName.substr(0, 2));
-  out += fullName.substr(cut);
-  return out;
+  return joinedText(fullName.substr(0, 2), fullName.substr(cut));
 }
 
 bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, char formatLetter) {
