@@ -104,7 +104,10 @@ struct Walk {
     }
     if (column != w.outColumn || row != w.outRow) {
       std::string position = row == 1 ? std::string() : std::to_string(row);
-      if (column != 1) position += ";" + std::to_string(column);
+      if (column != 1) {
+        position += ';';
+        position += std::to_string(column);
+      }
       emitSequence(w, position + "H");
       w.outColumn = column;
       w.outRow = row;
