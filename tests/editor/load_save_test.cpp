@@ -311,8 +311,8 @@ TEST(LoadSave, ALongFileNameLoadedKeepsTheScreenInPlace) {
   }
   EXPECT_EQ(top.substr(0, 3), "TOP");
   EXPECT_EQ(bottom, "BOTTOM");
-  EXPECT_EQ(s.row(1, 1, 3), "TOP");
-  EXPECT_EQ(s.row(23, 1, 6), "BOTTOM");
+  EXPECT_EQ(s.screenText(1, 1, 3), "TOP");
+  EXPECT_EQ(s.screenText(23, 1, 6), "BOTTOM");
 }
 
 // What the ANSI writer promises for a cell: the character it writes, in the cell's
