@@ -23,17 +23,6 @@ void fillRow(Display& d, int row, int left, int right, Attribute attribute) {
 
 }  // namespace
 
-void biosSetCursor(Display& d, int column, int row) {
-  d.cursorColumn = std::clamp(column, 1, kColumns);
-  d.cursorRow = std::clamp(row, 1, kRows);
-}
-
-void biosWriteCharAttr(Display& d, std::uint8_t character, Attribute attribute) {
-  const int off = cellOffset(d.cursorColumn, d.cursorRow);
-  d.memory[off] = character;
-  d.memory[off + 1] = attribute;
-}
-
 void biosScrollUp(Display& d, int lines, Attribute attribute, int left, int top, int right, int bottom) {
   left = std::clamp(left, 1, kColumns);
   right = std::clamp(right, 1, kColumns);
@@ -43,8 +32,14 @@ void biosScrollUp(Display& d, int lines, Attribute attribute, int left, int top,
   const int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
   const int width = (right - left + 1) * 2;
-  for (int row = top; row + lines <= bottom; ++row)
-    std::copy_n(d.memory.begin() + cellOffset(left, row + lines), width, d.memory.begin() + cellOffset(left, row));
+  if (width == kRowBytes) {
+    // Whole rows lie end to end in memory: one block move scrolls them all.
+    const auto from = d.memory.begin() + cellOffset(1, top + lines);
+    std::copy(from, d.memory.begin() + cellOffset(1, bottom + 1), d.memory.begin() + cellOffset(1, top));
+  } else {
+    for (int row = top; row + lines <= bottom; ++row)
+      std::copy_n(d.memory.begin() + cellOffset(left, row + lines), width, d.memory.begin() + cellOffset(left, row));
+  }
   for (int row = bottom - lines + 1; row <= bottom; ++row) fillRow(d, row, left, right, attribute);
 }
 

@@ -2,6 +2,8 @@
 // prompts and status rows print through. Both are plain code over display memory, so
 // the terminal and headless backends run exactly the same drawing.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,9 +14,17 @@ namespace vx {
 class Platform;
 
 // --- video BIOS (page 0, 80 x 25) ---------------------------------------------------
-void biosSetCursor(Display& d, int column, int row);  // 1-based, clamped to the screen
+// Inline, since the ANSI terminal calls these for nearly every byte it reads.
+inline void biosSetCursor(Display& d, int column, int row) {  // 1-based, clamped to the screen
+  d.cursorColumn = std::clamp(column, 1, kColumns);
+  d.cursorRow = std::clamp(row, 1, kRows);
+}
 // Writes the character with the attribute at the cursor; the cursor does not move.
-void biosWriteCharAttr(Display& d, std::uint8_t character, Attribute attribute);
+inline void biosWriteCharAttr(Display& d, std::uint8_t character, Attribute attribute) {
+  const int off = cellOffset(d.cursorColumn, d.cursorRow);
+  d.memory[static_cast<std::size_t>(off)] = character;
+  d.memory[static_cast<std::size_t>(off) + 1] = attribute;
+}
 // Scrolls the window (1-based, inclusive) up by lines, filling with blanks in the
 // attribute; 0 lines (or as many as the window is high) clears it.
 void biosScrollUp(Display& d, int lines, Attribute attribute, int left, int top, int right, int bottom);

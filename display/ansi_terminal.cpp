@@ -1,5 +1,8 @@
 #include "display/ansi_terminal.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/bios.h"
 #include "core/platform.h"
 
@@ -38,18 +41,19 @@ constexpr std::array<Final, 256> kFinals = [] {
   return t;
 }();
 
-constexpr std::array<bool, 256> kParameterChars = [] {
-  std::array<bool, 256> t{};
-  for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = true;
-  t[';'] = t['='] = true;
-  return t;
-}();
-
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
+
+// Bytes that do something in plain text rather than show as their glyph. Every other
+// byte, control characters included, is drawn.
+constexpr std::array<bool, 256> kActsInText = [] {
+  std::array<bool, 256> t{};
+  t[kEsc] = t[kBell] = t[kBackspace] = t[kLineFeed] = t[kCarriageReturn] = true;
+  return t;
+}();
 
 // Positions are 8-bit, as on the machine this terminal imitates: a move past the left
 // or top edge wraps to a large value (parameters and positions are at most 80, so a
@@ -65,10 +69,41 @@ constexpr std::uint8_t add8(std::uint8_t a, int b) { return static_cast<std::uin
 
 }  // namespace
 
-bool ansiIsParameterChar(std::uint8_t byte) { return kParameterChars[byte]; }
 bool ansiIsKnownFinal(std::uint8_t byte) { return kFinals[byte] != Final::Unknown; }
 
+bool ansiFinalKeepsCursor(std::uint8_t byte) {
+  switch (kFinals[byte]) {
+    case Final::Rendition:
+    case Final::SavePosition:
+    case Final::EraseLine:
+    case Final::Ignored:
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
+
+// Takes the number that starts at index in the parameter text and leaves index just
+// after its separator (or at the end). An empty parameter, as in ESC[;5H, or none at
+// all gives the fallback; numbers above the cap count as the cap.
+inline int takeParameter(const char* text, int length, int& index, int fallback) {
+  if (index >= length) return fallback;
+  int i = index;
+  int value = 0;
+  bool digits = false;
+  for (; i < length; ++i) {
+    const char c = text[i];
+    if (c == ';' || c == '=') break;
+    // Saturate: anything beyond the cap means the cap, however many digits follow.
+    if (value <= kAnsiParameterCap) value = value * 10 + (c - '0');
+    digits = true;
+  }
+  index = i < length ? i + 1 : length;
+  if (!digits) return fallback;
+  return value > kAnsiParameterCap ? kAnsiParameterCap : value;
+}
 
 // The terminal's working steps. They live here rather than in the struct so that the
 // header shows only what callers use.
@@ -103,9 +138,7 @@ struct Machine {
         x = 0;
         break;
       default:
-        // Text runs leave the cursor where the next character goes; setting it again
-        // would change nothing.
-        if (d.cursorColumn != x + 1 || d.cursorRow != y + 1) biosSetCursor(d, x + 1, y + 1);
+        biosSetCursor(d, x + 1, y + 1);
         biosWriteCharAttr(d, c, t.attribute);
         if (++x == kColumns) {
           x = 0;
@@ -118,23 +151,47 @@ struct Machine {
     t.row = static_cast<std::uint8_t>(y + 1);
   }
 
-  int nextParameter(int fallback) {
-    const int length = t.parameterLength;
-    if (t.readIndex >= length) return fallback;
-    int i = t.readIndex;
-    int value = 0;
-    bool digits = false;
-    for (; i < length; ++i) {
-      const char c = t.parameterChars[static_cast<std::size_t>(i)];
-      if (c == ';' || c == '=') break;
-      // Saturate: anything beyond the cap means the cap, however many digits follow.
-      if (value <= kAnsiParameterCap) value = value * 10 + (c - '0');
-      digits = true;
+  // Draws the glyphs from s on, up to the first byte that acts, straight into display
+  // memory: nothing between two glyphs of a run can look at the cursor, so it is set
+  // once at the end. Returns where the run stopped.
+  const std::uint8_t* drawRun(const std::uint8_t* s, const std::uint8_t* end) {
+    Display& d = p.display;
+    int x = t.column - 1;
+    int y = t.row - 1;
+    // A cursor put out of range by hand takes the careful way through putChar.
+    if (x < 0 || x >= kColumns || y < 0 || y >= kRows) return s;
+    const std::uint8_t* const start = s;
+    const Attribute attribute = t.attribute;
+    while (s != end) {
+      // The rest of the row at most, so the loop itself needs no wrap check.
+      const std::uint8_t* const rowEnd = s + std::min<std::ptrdiff_t>(end - s, kColumns - x);
+      std::uint8_t* cell = d.memory.data() + cellOffset(x + 1, y + 1);
+      const std::uint8_t* const from = s;
+      while (s != rowEnd && !kActsInText[*s]) {
+        cell[0] = *s++;
+        cell[1] = attribute;
+        cell += 2;
+      }
+      x += static_cast<int>(s - from);
+      if (x == kColumns) {
+        x = 0;
+        lineFeed(y);
+      }
+      if (s != rowEnd) break;
     }
-    // Left on the separator, so the next call starts just after it.
-    t.readIndex = static_cast<std::uint8_t>(i < length ? i + 1 : length);
-    if (!digits) return fallback;
-    return value > kAnsiParameterCap ? kAnsiParameterCap : value;
+    if (s != start) {
+      t.column = static_cast<std::uint8_t>(x + 1);
+      t.row = static_cast<std::uint8_t>(y + 1);
+      biosSetCursor(d, x + 1, y + 1);
+    }
+    return s;
+  }
+
+  int nextParameter(int fallback) {
+    int index = t.readIndex;
+    const int value = takeParameter(t.parameterChars.data(), t.parameterLength, index, fallback);
+    t.readIndex = static_cast<std::uint8_t>(index);
+    return value;
   }
 
   void clampAndMove() {
@@ -168,10 +225,14 @@ struct Machine {
   }
 
   void selectRendition() {
+    // Local copies: the loop then keeps everything in registers.
+    const char* const text = t.parameterChars.data();
+    const int length = t.parameterLength;
+    int index = t.readIndex;
     Attribute a = t.attribute;
     // At least one parameter is always taken, so ESC[m means ESC[0m.
     do {
-      const int v = nextParameter(0);
+      const int v = takeParameter(text, length, index, 0);
       if (v == 0) {
         a = 7;
       } else if (v == 1) {
@@ -187,13 +248,21 @@ struct Machine {
       } else if (v >= 40 && v <= 47) {
         a = static_cast<Attribute>((a & ~0x70) | (ansiColour(static_cast<std::uint8_t>(v - 40)) << 4));
       }
-    } while (t.readIndex < t.parameterLength);
+    } while (index < length);
+    t.readIndex = static_cast<std::uint8_t>(index);
     t.attribute = a;
   }
 
   void finish(std::uint8_t final) {
     t.readIndex = 0;
-    switch (kFinals[final]) {
+    const Final command = kFinals[final];
+    // Colour changes are most of what ANSI art is made of: a plain branch for them
+    // predicts better than the jump table.
+    if (command == Final::Rendition) {
+      selectRendition();
+      return;
+    }
+    switch (command) {
       case Final::Position:
         t.row = static_cast<std::uint8_t>(nextParameter(1));
         t.column = static_cast<std::uint8_t>(nextParameter(1));
@@ -244,36 +313,63 @@ struct Machine {
     }
   }
 
-  void feed(std::uint8_t byte) {
-    switch (t.parseState) {
-      case kAnsiNormal:
-        if (byte == kEsc) {
+  // Collects parameter characters from s on into the parameter text; returns where
+  // they stop.
+  const std::uint8_t* collectParameters(const std::uint8_t* s, const std::uint8_t* end) {
+    // A local count: stores into the character array could otherwise touch it.
+    int length = t.parameterLength;
+    for (; s != end && ansiIsParameterChar(*s); ++s) {
+      // Beyond the limit further parameter characters are dropped.
+      if (length < kAnsiParameterMax) t.parameterChars[static_cast<std::size_t>(length++)] = static_cast<char>(*s);
+    }
+    t.parameterLength = static_cast<std::uint8_t>(length);
+    return s;
+  }
+
+  // Interprets the bytes from s to end. Each state hands on to the next one directly,
+  // so a whole sequence is read in one pass; the state is kept in the terminal, so a
+  // stream may stop anywhere and go on with the next call.
+  void feed(const std::uint8_t* s, const std::uint8_t* end) {
+    while (s != end) {
+      switch (t.parseState) {
+        case kAnsiNormal:
+          // Sequences often follow one another with no text between.
+          if (!kActsInText[*s]) {
+            s = drawRun(s, end);
+            if (s == end) return;
+          }
+          if (*s != kEsc) {
+            putChar(*s++);
+            break;
+          }
+          ++s;
           t.parseState = kAnsiEscape;
-        } else {
-          putChar(byte);
-        }
-        return;
-      case kAnsiEscape:
-        if (byte == '[') {
+          if (s == end) return;
+          [[fallthrough]];
+        case kAnsiEscape: {
+          const std::uint8_t byte = *s++;
+          if (byte != '[') {
+            // A lone ESC is a glyph; the byte after it starts afresh, and another ESC
+            // waits for a "[" again.
+            putChar(kEsc);
+            if (byte != kEsc) {
+              t.parseState = kAnsiNormal;
+              putChar(byte);
+            }
+            break;
+          }
           t.parameterLength = 0;
           t.parseState = kAnsiParameters;
-          return;
+          if (s == end) return;
+          [[fallthrough]];
         }
-        // A lone ESC is a glyph; the byte after it starts afresh.
-        putChar(kEsc);
-        if (byte == kEsc) return;  // and waits for a "[" again
-        t.parseState = kAnsiNormal;
-        putChar(byte);
-        return;
-      default:
-        if (kParameterChars[byte]) {
-          // Beyond the limit further parameter characters are dropped.
-          if (t.parameterLength < kAnsiParameterMax) t.parameterChars[t.parameterLength++] = static_cast<char>(byte);
-          return;
-        }
-        finish(byte);
-        t.parseState = kAnsiNormal;
-        return;
+        default:
+          s = collectParameters(s, end);
+          if (s == end) return;
+          finish(*s++);
+          t.parseState = kAnsiNormal;
+          break;
+      }
     }
   }
 };
@@ -288,11 +384,11 @@ void AnsiTerminal::reset(int foreground, int background) {
   readIndex = 0;
 }
 
-void AnsiTerminal::write(Platform& p, std::uint8_t byte) { Machine{*this, p}.feed(byte); }
+void AnsiTerminal::write(Platform& p, std::uint8_t byte) { write(p, std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
 
 void AnsiTerminal::write(Platform& p, std::string_view text) {
-  Machine m{*this, p};
-  for (char c : text) m.feed(static_cast<std::uint8_t>(c));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  Machine{*this, p}.feed(bytes, bytes + text.size());
 }
 
 }  // namespace vx

@@ -53,9 +53,13 @@ constexpr std::uint8_t ansiColour(std::uint8_t colour) {
 }
 
 // Digits and the separators ";" and "=": what a sequence's parameters are made of.
-bool ansiIsParameterChar(std::uint8_t byte);
+constexpr bool ansiIsParameterChar(std::uint8_t byte) {
+  return (byte >= '0' && byte <= '9') || byte == ';' || byte == '=';
+}
 // Final bytes the terminal acts on (or deliberately ignores); any other final shows
 // the whole sequence as text.
 bool ansiIsKnownFinal(std::uint8_t byte);
+// Known finals whose command leaves the cursor where it is, whatever the parameters.
+bool ansiFinalKeepsCursor(std::uint8_t byte);
 
 }  // namespace vx

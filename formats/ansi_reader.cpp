@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "animation/animation_record.h"
 #include "core/bios.h"
@@ -11,9 +12,11 @@
 namespace vx {
 namespace {
 
+constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z, the DOS end-of-file mark
 constexpr std::uint8_t kEsc = 27;
 constexpr std::size_t kReadBufferSize = 4000;  // the text file buffer the load uses
@@ -66,6 +69,31 @@ void stepBack(AnsiReader& r) {
   if (r.entryIndex > r.firstEntry) --r.entryIndex;
 }
 
+// Records the cell drawn at a place: a new record, or the last one replaced when it is
+// for the same place or only says where the cursor was.
+inline void recordCell(AnsiReader& r, std::uint16_t where, std::uint16_t what, std::uint16_t capacity) {
+  AnimationBuffer& b = *r.recording;
+  if (r.entryIndex == 0) {
+    r.entryIndex = 1;
+  } else {
+    // Redrawing the same cell, or drawing where the cursor was last recorded,
+    // replaces that record; anything else, a pause or marker included, is kept.
+    const AnimationRecord& last = b.record(r.entryIndex);
+    if (last.where != where && !isMovementRecord(last)) ++r.entryIndex;
+  }
+  if (r.entryIndex > capacity) {
+    r.entryIndex = capacity;
+  } else {
+    b.record(r.entryIndex) = {where, what};
+  }
+}
+
+std::uint16_t shownCell(const AnsiReader& r, int column, int row) {
+  const auto& screen = r.platform.display.memory;
+  const auto offset = static_cast<std::size_t>(cellOffset(column, row));
+  return makeCell(screen[offset], screen[offset + 1]);
+}
+
 void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8_t oldRow) {
   AnimationBuffer& b = *r.recording;
   const AnsiTerminal& t = r.terminal;
@@ -88,22 +116,7 @@ void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8
   }
 
   if (cellWritten) {
-    const std::uint16_t where = cellWhere(oldColumn, oldRow, r.page);
-    if (r.entryIndex == 0) {
-      r.entryIndex = 1;
-    } else {
-      // Redrawing the same cell, or drawing where the cursor was last recorded,
-      // replaces that record; anything else, a pause or marker included, is kept.
-      const AnimationRecord& last = b.record(r.entryIndex);
-      if (last.where != where && !isMovementRecord(last)) ++r.entryIndex;
-    }
-    if (r.entryIndex > capacity) {
-      r.entryIndex = capacity;
-    } else {
-      const int offset = cellOffset(oldColumn, oldRow);
-      const auto& screen = r.platform.display.memory;
-      b.record(r.entryIndex) = {where, makeCell(screen[offset], screen[offset + 1])};
-    }
+    recordCell(r, cellWhere(oldColumn, oldRow, r.page), shownCell(r, oldColumn, oldRow), capacity);
   } else if (!b.animationMode) {
     // Positioning to the start of the next line is how a picture ends a line.
     cellWritten = ch == 'H' && t.column == 1 && t.row == oldRow + 1;
@@ -174,6 +187,100 @@ bool readByte(AnsiReader& r, std::uint8_t byte) {
   return true;
 }
 
+// Bytes that end a run of glyphs the reader may take at once: those the terminal acts
+// on, the tab it skips and the end-of-file mark.
+constexpr std::array<bool, 256> kEndsGlyphRun = [] {
+  std::array<bool, 256> t{};
+  for (std::uint8_t b : {kBell, kBackspace, kTab, kLineFeed, kCarriageReturn, kEndOfText, kEsc}) t[b] = true;
+  return t;
+}();
+
+// Adds the last bytes of a run to the history; only the last five can stay in it.
+void pushHistory(AnsiReader& r, const std::uint8_t* bytes, std::size_t count) {
+  const std::uint8_t* const e = bytes + count;
+  if (count >= 5) {
+    r.history = std::uint64_t{e[-5]} << 32 | std::uint64_t{e[-4]} << 24 | std::uint64_t{e[-3]} << 16 |
+                std::uint64_t{e[-2]} << 8 | e[-1];
+    return;
+  }
+  std::uint64_t h = r.history;
+  for (const std::uint8_t* b = bytes; b != e; ++b) h = h << 8 | *b;
+  r.history = h & kHistoryMask;
+}
+
+// Finals the reader may take with the rest of their sequence: they leave the cursor
+// where it is and are none of the letters its patterns look for.
+constexpr std::array<bool, 256> kQuietFinals = [] {
+  std::array<bool, 256> t{};
+  for (std::uint8_t b : {'m', 's', 'K', 'n', 'h', 'l', 'R', 'M'}) t[b] = true;
+  return t;
+}();
+
+// The length of a run of bytes from s on that needs no byte-by-byte look, 0 if there
+// is none; the run has been read when this returns.
+//
+// Two kinds of run qualify. The start of a sequence (ESC, "[", the parameters, and a
+// final that keeps the cursor) neither draws, moves, ends reading nor records anything.
+// Glyphs in plain text each draw one cell and step one to the right, so they are
+// recorded afterwards from their places; for them the patterns in the history must be
+// out of reach, and they all need an ESC among the three bytes before.
+std::size_t readRun(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* end) {
+  AnsiTerminal& t = r.terminal;
+  const auto available = static_cast<std::size_t>(end - s);
+  std::size_t count = 0;
+  if (t.parseState == kAnsiNormal && available >= 2 && s[0] == kEsc && s[1] == '[') {
+    count = 2;
+  } else if (t.parseState == kAnsiEscape && s[0] == '[') {
+    count = 1;
+  }
+  if (count > 0 || t.parseState == kAnsiParameters) {
+    while (count < available && ansiIsParameterChar(s[count])) ++count;
+    if (count < available && kQuietFinals[s[count]]) ++count;
+    if (count > 0) {
+      t.write(r.platform, std::string_view(reinterpret_cast<const char*>(s), count));
+      pushHistory(r, s, count);
+    }
+    return count;
+  }
+  const int column = t.column;
+  const int row = t.row;
+  if (t.parseState != kAnsiNormal || column < 1 || column > kColumns || row < 1 || row > kRows) return 0;
+  const std::uint64_t h = r.history;
+  if ((h & 0xFF) == kEsc || ((h >> 8) & 0xFF) == kEsc || ((h >> 16) & 0xFF) == kEsc) return 0;
+  // Stop short of the bottom corner: the byte that would draw there ends reading.
+  const auto beforeCorner = static_cast<std::size_t>(kColumns * kRows - 1 - ((row - 1) * kColumns + column - 1));
+  const std::size_t limit = std::min(available, beforeCorner);
+  while (count < limit && !kEndsGlyphRun[s[count]]) ++count;
+  if (count == 0) return 0;
+  t.write(r.platform, std::string_view(reinterpret_cast<const char*>(s), count));
+  pushHistory(r, s, count);
+  if (r.recording == nullptr) return count;
+  const std::uint16_t capacity = recordCapacity(*r.recording);
+  int x = column;
+  int y = row;
+  for (std::size_t i = 0; i < count; ++i) {
+    recordCell(r, cellWhere(x, y, r.page), shownCell(r, x, y), capacity);
+    if (++x > kColumns) {
+      x = 1;
+      ++y;
+    }
+  }
+  return count;
+}
+
+// Reads bytes until the end of the block or the end of reading; counts what it took.
+bool readBlock(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* end, std::size_t& bytesRead) {
+  while (s != end) {
+    const std::size_t run = readRun(r, s, end);
+    s += run;
+    bytesRead += run;
+    if (run > 0) continue;
+    ++bytesRead;
+    if (!readByte(r, *s++)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readAnsiByte(AnsiReader& reader, std::uint8_t byte) { return readByte(reader, byte); }
@@ -185,14 +292,7 @@ AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup
   std::array<std::uint8_t, kReadBufferSize> buffer;
   for (;;) {
     const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());
-    if (count == 0) break;
-    for (std::size_t i = 0; i < count; ++i) {
-      ++result.bytesRead;
-      if (!readByte(reader, buffer[i])) {
-        result.entryIndex = reader.entryIndex;
-        return result;
-      }
-    }
+    if (count == 0 || !readBlock(reader, buffer.data(), buffer.data() + count, result.bytesRead)) break;
   }
   result.entryIndex = reader.entryIndex;
   return result;
@@ -203,10 +303,7 @@ AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup
   AnsiReader reader = beginRead(p, terminal, setup);
   BellLimit bells(terminal);
   AnsiReadResult result;
-  for (std::uint8_t byte : file) {
-    ++result.bytesRead;
-    if (!readByte(reader, byte)) break;
-  }
+  readBlock(reader, file.data(), file.data() + file.size(), result.bytesRead);
   result.entryIndex = reader.entryIndex;
   return result;
 }
