@@ -27,8 +27,14 @@ constexpr const char* kShowCursor = "\x1b[?25h";
 // DECSCUSR blinking underline and blinking block: the PC's hardware cursor blinks.
 constexpr const char* kUnderlineCursor = "\x1b[3 q";
 constexpr const char* kBlockCursor = "\x1b[1 q";
+// DECSC and DECRC: the cursor's place and the pen, noted and taken back.
+constexpr const char* kSaveCursor = "\x1b" "7";
+constexpr const char* kRestoreCursor = "\x1b" "8";
 
 constexpr int cellIndex(int column, int row) { return (row - 1) * kColumns + (column - 1); }
+
+// Updates with at most this many changed cells try a second order of writing.
+constexpr std::size_t kReorderLimit = 160;
 
 void appendNumber(std::string& out, int n) {
   char buffer[12];
@@ -212,40 +218,9 @@ void ScreenWriter::setPen(const TerminalPen& pen, std::string& out) {
   pen_ = pen;
 }
 
-void ScreenWriter::render(const TerminalFrame& frame, std::string& out) {
-  // Rows whose bytes are those of the last frame look as they did: an idle screen costs
-  // a comparison of 4000 bytes, not 2000 cells worked out again.
-  const bool lastFrameShown = known_;
-  if (!known_) repaint(out);
-  const bool hidden = frame.shape.hidden();
-  // Hidden first, so a cursor about to vanish is not seen jumping about while drawing.
-  if (hidden && cursorVisible_ != false) {
-    out += kHideCursor;
-    cursorVisible_ = false;
-  }
-  for (int row = 1; row <= kRows; ++row) {
-    const auto rowStart = static_cast<std::size_t>(cellOffset(1, row));
-    if (lastFrameShown && std::memcmp(&frame.cells[rowStart], &lastCells_[rowStart], kRowBytes) == 0) continue;
-    for (int column = 1; column <= kColumns; ++column) {
-      const auto offset = static_cast<std::size_t>(cellOffset(column, row));
-      const TerminalLook look = terminalLook(frame.cells[offset], frame.cells[offset + 1], mode_);
-      auto& shown = shown_[static_cast<std::size_t>(cellIndex(column, row))];
-      if (shown == look) continue;
-      moveTo(Place{column, row}, out);
-      setPen(look.pen, out);
-      out += cp437Utf8(look.glyph);
-      shown = look;
-      // After the last column the cursor is wherever this terminal's autowrap put it.
-      if (column < kColumns) {
-        cursor_ = Place{column + 1, row};
-      } else {
-        cursor_.reset();
-      }
-    }
-  }
-  lastCells_ = frame.cells;
+void ScreenWriter::placeCursor(const TerminalFrame& frame, std::string& out) {
   // A hidden cursor's place shows nowhere; it is set when the cursor comes back.
-  if (hidden) return;
+  if (frame.shape.hidden()) return;
   moveTo(Place{std::clamp(frame.cursorColumn, 1, kColumns), std::clamp(frame.cursorRow, 1, kRows)}, out);
   // The insert cursor is the half block (start line 4); anything taller counts as one.
   const bool block = frame.shape.start <= 4;
@@ -257,6 +232,113 @@ void ScreenWriter::render(const TerminalFrame& frame, std::string& out) {
     out += kShowCursor;
     cursorVisible_ = true;
   }
+}
+
+void ScreenWriter::writeChanges(const std::vector<Change>& order, bool saveCursor, const TerminalFrame& frame,
+                                std::string& out) {
+  // Where the cursor belongs at the end. Once the writing passes there, the terminal
+  // may note the place (with the pen) and come back to it for four bytes at the end.
+  // Not before the first cell, though: that would take back a pen this update never
+  // used, and the next one would pay for setting its pen again.
+  std::optional<Place> home;
+  if (saveCursor && !frame.shape.hidden())
+    home = Place{std::clamp(frame.cursorColumn, 1, kColumns), std::clamp(frame.cursorRow, 1, kRows)};
+  std::optional<TerminalPen> savedPen;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (home && !savedPen && i > 0 && cursor_ == home) {
+      out += kSaveCursor;
+      savedPen = pen_;
+    }
+    const Change& change = order[i];
+    const int column = change.index % kColumns + 1;
+    const int row = change.index / kColumns + 1;
+    moveTo(Place{column, row}, out);
+    setPen(change.look.pen, out);
+    out += cp437Utf8(change.look.glyph);
+    shown_[static_cast<std::size_t>(change.index)] = change.look;
+    // After the last column the cursor is wherever this terminal's autowrap put it.
+    if (column < kColumns) {
+      cursor_ = Place{column + 1, row};
+    } else {
+      cursor_.reset();
+    }
+  }
+  if (savedPen && cursor_ != home) {
+    out += kRestoreCursor;
+    cursor_ = home;
+    pen_ = *savedPen;
+  }
+  placeCursor(frame, out);
+}
+
+void ScreenWriter::restore(const Writing& w, const std::vector<Shown>& shownBefore) {
+  pen_ = w.pen;
+  cursor_ = w.cursor;
+  cursorVisible_ = w.cursorVisible;
+  blockCursor_ = w.blockCursor;
+  for (const Shown& c : shownBefore) shown_[static_cast<std::size_t>(c.index)] = c.look;
+}
+
+void ScreenWriter::render(const TerminalFrame& frame, std::string& out) {
+  // Rows whose bytes are those of the last frame look as they did: an idle screen costs
+  // a comparison of 4000 bytes, not 2000 cells worked out again.
+  const bool lastFrameShown = known_;
+  if (!known_) repaint(out);
+  // Hidden first, so a cursor about to vanish is not seen jumping about while drawing.
+  if (frame.shape.hidden() && cursorVisible_ != false) {
+    out += kHideCursor;
+    cursorVisible_ = false;
+  }
+  changes_.clear();
+  for (int row = 1; row <= kRows; ++row) {
+    const auto rowStart = static_cast<std::size_t>(cellOffset(1, row));
+    if (lastFrameShown && std::memcmp(&frame.cells[rowStart], &lastCells_[rowStart], kRowBytes) == 0) continue;
+    for (int column = 1; column <= kColumns; ++column) {
+      const auto offset = static_cast<std::size_t>(cellOffset(column, row));
+      const TerminalLook look = terminalLook(frame.cells[offset], frame.cells[offset + 1], mode_);
+      const int index = cellIndex(column, row);
+      if (shown_[static_cast<std::size_t>(index)] != look) changes_.push_back(Change{index, look});
+    }
+  }
+  lastCells_ = frame.cells;
+
+  // A small update (a keystroke and the status line) often needs two pens, and the pen
+  // left set is the one the last update ended with. Writing the cells in that pen
+  // first, the rest after, saves a colour change per update, which in true colour is
+  // more than any cursor move; and when the writing passes the cursor's place, saving
+  // it there is cheaper than the move back. Either may cost moves, so the shortest of
+  // the plans is sent. Whole new screens go in row order: there the trials would only
+  // cost time.
+  if (changes_.empty() || changes_.size() > kReorderLimit) {
+    writeChanges(changes_, false, frame, out);
+    return;
+  }
+  reordered_.clear();
+  for (const Change& c : changes_)
+    if (c.look.pen == pen_) reordered_.push_back(c);
+  for (const Change& c : changes_)
+    if (c.look.pen != pen_) reordered_.push_back(c);
+
+  const Writing before = writing();
+  shownBefore_.clear();
+  for (const Change& c : changes_) shownBefore_.push_back(Shown{c.index, shown_[static_cast<std::size_t>(c.index)]});
+  struct Plan {
+    const std::vector<Change>* order;
+    bool saveCursor;
+  };
+  const Plan plans[] = {{&changes_, false}, {&changes_, true}, {&reordered_, false}, {&reordered_, true}};
+  const Plan* best = &plans[0];
+  std::size_t bestBytes = std::string::npos;
+  for (const Plan& plan : plans) {
+    candidate_.clear();
+    writeChanges(*plan.order, plan.saveCursor, frame, candidate_);
+    restore(before, shownBefore_);
+    if (candidate_.size() < bestBytes) {
+      best = &plan;
+      bestBytes = candidate_.size();
+    }
+  }
+  writeChanges(*best->order, best->saveCursor, frame, out);
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/cell.h"
 #include "core/display.h"
@@ -56,9 +57,33 @@ class ScreenWriter {
     bool operator==(const Place&) const = default;
   };
 
+  // A cell whose look differs from what the terminal shows.
+  struct Change {
+    int index = 0;  // row-major, from 0
+    TerminalLook look;
+  };
+  // A cell as the terminal showed it before an order was tried.
+  struct Shown {
+    int index = 0;
+    std::optional<TerminalLook> look;
+  };
+  // What writing a frame's changes alters besides the cells themselves.
+  struct Writing {
+    TerminalPen pen;
+    std::optional<Place> cursor;
+    std::optional<bool> cursorVisible;
+    std::optional<bool> blockCursor;
+  };
+
   void repaint(std::string& out);
   void moveTo(Place to, std::string& out);
   void setPen(const TerminalPen& pen, std::string& out);
+  void placeCursor(const TerminalFrame& frame, std::string& out);
+  // The changes in the given order, then the cursor; saveCursor lets the terminal note
+  // the cursor's place on the way and return to it at the end.
+  void writeChanges(const std::vector<Change>& order, bool saveCursor, const TerminalFrame& frame, std::string& out);
+  Writing writing() const { return {pen_, cursor_, cursorVisible_, blockCursor_}; }
+  void restore(const Writing& w, const std::vector<Shown>& shownBefore);
 
   ColourMode mode_;
   bool known_ = false;  // false until a repaint has made the model true
@@ -70,6 +95,10 @@ class ScreenWriter {
   std::optional<Place> cursor_;  // empty after writing column 80: autowrap may have moved it
   std::optional<bool> cursorVisible_;
   std::optional<bool> blockCursor_;
+  // Scratch space for render, kept to spare an allocation per frame.
+  std::vector<Change> changes_, reordered_;
+  std::vector<Shown> shownBefore_;
+  std::string candidate_;
 };
 
 }  // namespace vx

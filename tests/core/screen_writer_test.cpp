@@ -376,6 +376,39 @@ TEST(ScreenWriter, TerminalShowsEveryFrame) {
   }
 }
 
+// Typing along a line while a status row in another colour counts the column: each
+// update changes the cell typed and a digit far away. The cheap way is to write in the
+// pen left set first and to come back to the cursor by the saved place; the terminal
+// must still show every frame exactly.
+TEST(ScreenWriter, TypingWithAStatusLineCostsOneColourChange) {
+  for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Colour16}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Emulator emulator(25, 80);
+    ScreenWriter writer(mode);
+    TerminalFrame frame = textScreen();
+    for (int column = 1; column <= kColumns; ++column) setCell(frame, column, 1, ' ', 0x0F);
+    for (int column = 1; column <= kColumns; ++column) setCell(frame, column, 25, ' ', 0x0C);
+    frame.cursorColumn = 1;
+    frame.cursorRow = 1;
+    std::string out;
+    writer.render(frame, out);
+    emulator.feed(out);
+    std::size_t most = 0;
+    for (int column = 1; column < 40; ++column) {
+      setCell(frame, column, 1, 'a', 0x0F);
+      setCell(frame, 3, 25, static_cast<std::uint8_t>('0' + column % 10), 0x0C);
+      frame.cursorColumn = column + 1;
+      out.clear();
+      writer.render(frame, out);
+      emulator.feed(out);
+      ASSERT_EQ(difference(emulator, frame, mode), "") << "after column " << column;
+      if (column > 2) most = std::max(most, out.size());
+    }
+    // A colour change (19 bytes in true colour), two glyphs, a move and back.
+    EXPECT_LE(most, mode == ColourMode::TrueColour ? 30u : 18u);
+  }
+}
+
 TEST(ScreenWriter, CursorOutsideThePictureStaysOnIt) {
   ScreenWriter writer(ColourMode::Colour16);
   Emulator emulator(30, 100);
