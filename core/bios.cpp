@@ -14,10 +14,13 @@ void sound(Platform& p, int hertz, int ms) {
 }
 
 void fillRow(Display& d, int row, int left, int right, Attribute attribute) {
-  for (int x = left; x <= right; ++x) {
-    const int off = cellOffset(x, row);
-    d.memory[off] = ' ';
-    d.memory[off + 1] = attribute;
+  if (left > right) return;
+  // One pass over the row's bytes: every clear and every scroll comes through here.
+  std::uint8_t* cell = d.memory.data() + cellOffset(left, row);
+  std::uint8_t* const end = d.memory.data() + cellOffset(right, row) + 2;
+  for (; cell != end; cell += 2) {
+    cell[0] = ' ';
+    cell[1] = attribute;
   }
 }
 

@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
-# Builds every fuzz target and gives each a short run on its seed corpus, so that a
-# change which breaks a reader on odd input is caught before it lands.
+# Builds every fuzz target, plays each its regression inputs once, then gives it a short
+# run from its seeds, so that a change which breaks a reader on odd input is caught
+# before it lands.
 #   VX_FUZZ_BUILD    build directory (default: build-fuzz beside this folder)
 #   VX_FUZZ_SECONDS  run time of each target (default: 30)
+#
+# Input length: libFuzzer would take its limit from the largest input it starts from,
+# and a long input is slow to run under the sanitizers while adding little that a
+# short one does not reach. Each target therefore has its own -max_len (maxLength
+# below): a screenful of text for the ANSI reader, whose loads stop at the bottom of
+# the screen anyway; a burst of keys for the key decoder; whole files for the readers
+# of fixed-size screen images. Seeds (fuzz/seeds/<target>) are kept short and few;
+# large real-world files are regression inputs (fuzz/regressions/<target>, and the
+# art corpus for the ANSI reader), run once each and never mutated.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 build="${VX_FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${VX_FUZZ_SECONDS:-30}"
+corpus="${VX_CORPUS_DIR:-$root/../shared/corpus}"
+
+maxLength() {
+  case "$1" in
+    ansi_reader_fuzz) echo 2048 ;;
+    key_decoder_fuzz) echo 256 ;;
+    *) echo 16384 ;;  # the native file, BIN, BSave and COM readers: a few pages at most
+  esac
+}
+
+# Files each target plays once before fuzzing.
+regressions() {
+  local target="$1" dir="$here/regressions/${1%_fuzz}"
+  [ -d "$dir" ] && find "$dir" -type f
+  if [ "$target" = ansi_reader_fuzz ] && [ -d "$corpus" ]; then
+    find "$corpus" -type f ! -name '*.tsv'
+  fi
+  return 0
+}
 
 targets=()
 for source in "$here"/*_fuzz.cpp; do
@@ -25,14 +54,24 @@ make -C "$build" -j"$(nproc)" "${targets[@]}"
 
 failed=()
 for target in "${targets[@]}"; do
+  binary="$build/fuzz/$target"
+  mapfile -t inputs < <(regressions "$target")
+  if [ "${#inputs[@]}" -gt 0 ]; then
+    echo "== $target: ${#inputs[@]} regression inputs"
+    if ! "$binary" -timeout=30 -artifact_prefix="$build/$target-" "${inputs[@]}" >/dev/null 2>"$build/$target-regressions.log"; then
+      tail -20 "$build/$target-regressions.log"
+      failed+=("$target")
+      continue
+    fi
+  fi
   seeds="$here/seeds/${target%_fuzz}"
   # New inputs go to a scratch folder: the seeds in the repository stay as they are.
   scratch="$(mktemp -d)"
   corpora=("$scratch")
   [ -d "$seeds" ] && corpora+=("$seeds")
-  echo "== $target: ${seconds}s"
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$build/$target-" "${corpora[@]}"; then
+  echo "== $target: ${seconds}s, inputs up to $(maxLength "$target") bytes"
+  if ! "$binary" -max_total_time="$seconds" -max_len="$(maxLength "$target")" -timeout=10 \
+      -print_final_stats=1 -artifact_prefix="$build/$target-" "${corpora[@]}"; then
     failed+=("$target")
   fi
   rm -rf "$scratch"

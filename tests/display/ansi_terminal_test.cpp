@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,45 @@ TEST(AnsiTerminal, BellSoundsWithinItsAllowance) {
   EXPECT_EQ(p.tones, 3);
   EXPECT_EQ(t.bellAllowance, 0u);
   EXPECT_EQ(t.column, 1);
+}
+
+// The terminal takes runs of glyphs and parameters at once; a stream cut anywhere, down
+// to single bytes, must leave the screen and every field exactly as the whole stream.
+TEST(AnsiTerminal, AStreamCutAnywhereDrawsTheSame) {
+  static const std::string alphabet = "\x1b\x1b[[[0123456789;;=HfABCDsuKJmnhlRMZxX \a\b\t\n\n\r\xff";
+  std::mt19937 rng(4242);
+  for (int stream = 0; stream < 300; ++stream) {
+    std::string text;
+    const int length = static_cast<int>(rng() % 4000);
+    for (int i = 0; i < length; ++i)
+      text += rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % alphabet.size()];
+    SCOPED_TRACE(testing::Message() << "stream " << stream);
+    DrawingPlatform wholeScreen, cutScreen;
+    fillScreen(wholeScreen.display);
+    fillScreen(cutScreen.display);
+    AnsiTerminal whole, cut;
+    whole.reset(14, 1);
+    cut.reset(14, 1);
+    whole.bellAllowance = cut.bellAllowance = 2;
+    whole.write(wholeScreen, text);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t n = std::min<std::size_t>(rng() % 9, text.size() - at);
+      if (n == 1) {
+        cut.write(cutScreen, static_cast<std::uint8_t>(text[at]));
+      } else {
+        cut.write(cutScreen, std::string_view(text).substr(at, n));
+      }
+      at += n;
+    }
+    ASSERT_EQ(wholeScreen.display.memory, cutScreen.display.memory);
+    ASSERT_EQ(wholeScreen.display.cursorColumn, cutScreen.display.cursorColumn);
+    ASSERT_EQ(wholeScreen.display.cursorRow, cutScreen.display.cursorRow);
+    ASSERT_EQ(wholeScreen.tones, cutScreen.tones);
+    ASSERT_EQ(std::tie(whole.column, whole.row, whole.savedColumn, whole.savedRow, whole.attribute, whole.parseState,
+                       whole.readIndex),
+              std::tie(cut.column, cut.row, cut.savedColumn, cut.savedRow, cut.attribute, cut.parseState, cut.readIndex));
+    ASSERT_EQ(whole.parameterText(), cut.parameterText());
+  }
 }
 
 TEST(AnsiTerminal, EveryCorpusFilePlaysThroughWhole) {

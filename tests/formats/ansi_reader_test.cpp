@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,48 @@ TEST(AnsiReader, ChunkedReadingMatchesWholeFile) {
   });
   EXPECT_EQ(failing.charAt(1, 1), 'Q');
   EXPECT_EQ(failing.result.entryIndex, 1);
+}
+
+// A whole load takes runs of bytes at once where nothing needs a byte-by-byte look; fed
+// one byte at a time the same streams must draw, record and stop exactly alike. The
+// streams are made of the pieces the reader's patterns and stops are about.
+TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
+  static const std::vector<std::string> pieces = {
+      " ", "x", "hello", "\x01", "\b", "\t", "\r", "\n", "\x1b", "[", "D", "C", "A", "J", "2",
+      esc("[D"), " " + esc("[D") + "\x01", esc("[2J"), esc("[C"), esc("[1C"), esc("[5;10H"), esc("[A"),
+      esc("[3A"), esc("[m"), esc("[0m"), esc("[1;33;44m"), esc("[8m"), "\0", esc("[25;79H"), esc("[80C"),
+      esc("[s"), esc("[u"), esc("[K"), "\x1b\x1b[", esc("[255D"), esc("[7m"), esc("[5Z"), esc("[1;")};
+  std::mt19937 rng(20261216);
+  for (int stream = 0; stream < 400; ++stream) {
+    std::string file;
+    const int length = static_cast<int>(rng() % 600);
+    for (int i = 0; i < length; ++i) file += pieces[rng() % pieces.size()];
+    if (rng() % 4 == 0) file += "\x1a" + file;  // the end-of-file mark ends reading
+    const std::uint16_t capacity = rng() % 3 == 0 ? 40 : 500;
+    SCOPED_TRACE(testing::Message() << "stream " << stream);
+
+    Load whole(capacity);
+    whole.read(file);
+
+    // The same start (an empty file does the preparation), then byte by byte.
+    Load bytes(capacity);
+    bytes.read("");
+    AnsiReader reader{bytes.platform, bytes.terminal, &bytes.animation, kPage};
+    bytes.terminal.bellAllowance = kAnsiBellsPerLoad;
+    std::size_t read = 0;
+    for (char c : file) {
+      ++read;
+      if (!readAnsiByte(reader, static_cast<std::uint8_t>(c))) break;
+    }
+    bytes.result.entryIndex = reader.entryIndex;
+
+    ASSERT_EQ(whole.result.bytesRead, read);
+    ASSERT_EQ(whole.platform.display.memory, bytes.platform.display.memory);
+    ASSERT_EQ(whole.records(), bytes.records());
+    ASSERT_EQ(whole.animation.animationMode, bytes.animation.animationMode);
+    ASSERT_EQ(whole.terminal.column, bytes.terminal.column);
+    ASSERT_EQ(whole.terminal.row, bytes.terminal.row);
+  }
 }
 
 TEST(AnsiReader, ABellStormDoesNotHoldTheLoadUp) {
