@@ -90,6 +90,27 @@ bool deleteRecord(AnimationBuffer& b, int n) {
   return true;
 }
 
+bool recordCommand(AnimationBuffer& b, std::uint16_t where) {
+  if (full(b)) return false;
+  append(b, {where, 0});
+  return true;
+}
+
+bool insertCommandGapClosed(AnimationBuffer& b, std::uint16_t where) {
+  if (full(b)) return false;
+  std::copy_backward(beforeLimitEnd(b), b.records.begin() + b.used, b.records.begin() + b.used + 1);
+  append(b, {where, 0});
+  return true;
+}
+
+bool removeRecordGapClosed(AnimationBuffer& b, int n) {
+  if (n < 1 || n > b.used) return false;
+  std::copy(b.records.begin() + n, b.records.begin() + b.used, b.records.begin() + (n - 1));
+  if (n <= b.limit) --b.limit;
+  --b.used;
+  return true;
+}
+
 int findLastAt(const AnimationBuffer& b, int column, int row, int page) {
   const std::uint16_t where = cellWhere(column, row, page);
   for (int n = b.limit; n >= 1; --n)

@@ -35,6 +35,15 @@ void openGap(AnimationBuffer& b);
 // down. False for any other n, which changes nothing.
 bool deleteRecord(AnimationBuffer& b, int n);
 
+// A command record (a pause) at the limit, into the gap; false when the buffer is full.
+bool recordCommand(AnimationBuffer& b, std::uint16_t where);
+// With the gap closed (the marker and include dialogs): a command record goes in at
+// the limit and the records after it move up one place; false when the buffer is full.
+bool insertCommandGapClosed(AnimationBuffer& b, std::uint16_t where);
+// With the gap closed: record n of all used records goes; the limit drops with it when
+// the record lay before it. False for an n outside 1..used.
+bool removeRecordGapClosed(AnimationBuffer& b, int n);
+
 // The latest record before the limit at that place, movement records included.
 int findLastAt(const AnimationBuffer& b, int column, int row, int page);
 // The latest record before the limit that changed the cell `where` names; 0 for a

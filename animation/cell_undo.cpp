@@ -33,10 +33,16 @@ void rebuildCell(Editor& e, std::uint16_t where) {
     image[at] = static_cast<std::uint8_t>(cell & 0xFF);
     image[at + 1] = static_cast<std::uint8_t>(cell >> 8);
   }
+  showPlace(e, column, row);
+}
+
+void showPlace(Editor& e, int column, int row) {
+  PageStore& store = e.pages;
   // The behind image holds this place of the pages behind the current one; the rest of
   // it is still right.
   if (store.behindImageFor == store.currentPage)
-    composePages(store, store.behindImage, store.currentPage + 1, store.pageCount, at, 1, 1, eraseCell(e.colours));
+    composePages(store, store.behindImage, store.currentPage + 1, store.pageCount, cellOffset(column, row), 1, 1,
+                 eraseCell(e.colours));
   refreshCell(store, e.colours, e.area, e.ui.video, column, row);
 }
 

@@ -27,9 +27,7 @@ CommandRules editorRules(const Editor& e) {
   return rules;
 }
 
-}  // namespace
-
-void replay(Editor& e, int count, bool clearFirst) {
+void replayRecords(Editor& e, int first, int count, bool clearFirst) {
   Page& screen = e.platform.display.memory;
   const bool offScreen = e.animation.replaySpeed == kOffScreenSpeed;
   Page copy;
@@ -45,7 +43,7 @@ void replay(Editor& e, int count, bool clearFirst) {
     e.keys.helpContext = kPlaybackHelpContext;
     handleCommand(context, where, what);
     e.keys.helpContext = helpContext;
-  });
+  }, first);
 
   if (offScreen) {
     e.playback.pauseMessages = pauseMessages;
@@ -54,9 +52,19 @@ void replay(Editor& e, int count, bool clearFirst) {
   clearMessageLine(e.ui);
 }
 
+}  // namespace
+
+void replay(Editor& e, int count, bool clearFirst) { replayRecords(e, 1, count, clearFirst); }
+
 void silentReplay(Editor& e, int count, bool clearFirst) {
   e.playback.pauseMessages = false;
   replay(e, count, clearFirst);
+  e.playback.pauseMessages = true;
+}
+
+void silentReplayOnTop(Editor& e, int first, int last) {
+  e.playback.pauseMessages = false;
+  replayRecords(e, first, last, false);
   e.playback.pauseMessages = true;
 }
 

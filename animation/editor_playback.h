@@ -21,6 +21,9 @@ struct PlaybackState {
 void replay(Editor& e, int count, bool clearFirst);
 // The same without pauses.
 void silentReplay(Editor& e, int count, bool clearFirst);
+// Records first..last without pauses, drawn over the pages and the picture as they are:
+// a step forward in time shows only what is new.
+void silentReplayOnTop(Editor& e, int first, int last);
 
 // Before each key in Animator mode: the replay up to the limit that a command asked
 // for, then the speed back to 0.

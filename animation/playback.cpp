@@ -38,10 +38,11 @@ void clearForReplay(PageStore& pages, const Colours& colours, const ReplayView& 
 }
 
 void playRecords(Platform& platform, const AnimationBuffer& buffer, int count, PageStore& pages,
-                 const ReplayView& view, const ReplayCommandHandler& handleCommand) {
+                 const ReplayView& view, const ReplayCommandHandler& handleCommand, int first) {
   const int pageCount = std::min<int>(pages.pageCount, static_cast<int>(pages.pages.size()));
   count = std::min<int>(count, static_cast<int>(buffer.records.size()));
-  if (count <= 0 || pageCount <= 0) return;
+  first = std::max(first, 1);
+  if (count < first || pageCount <= 0) return;
 
   // The page table, kept local: the loop below stores through it for every record.
   std::array<std::uint8_t*, kMaxPages> page{};
@@ -52,8 +53,8 @@ void playRecords(Platform& platform, const AnimationBuffer& buffer, int count, P
   std::uint8_t* const target = view.target.data();
   int delayTurns = std::clamp(view.speed, 0, kMaxReplaySpeed) * kDelayTurnsPerSpeed;
 
-  const AnimationRecord* record = buffer.records.data();
-  for (const AnimationRecord* const end = record + count; record != end; ++record) {
+  const AnimationRecord* record = buffer.records.data() + (first - 1);
+  for (const AnimationRecord* const end = buffer.records.data() + count; record != end; ++record) {
     const std::uint16_t where = record->where, what = record->what;
     if ((where & kCommandRecordBit) != 0) {
       if (handleCommand) handleCommand(where, what);

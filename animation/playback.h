@@ -39,7 +39,8 @@ void clearForReplay(PageStore& pages, const Colours& colours, const ReplayView& 
 // the layers then show goes onto the target. A record that names no cell of the pages
 // (a page, row or column the pages do not have) is passed over. With a delay running, a
 // waiting key is read and dropped and the rest of the replay runs without delay.
+// first > 1 starts later, on top of the pages and the picture as they are.
 void playRecords(Platform& platform, const AnimationBuffer& buffer, int count, PageStore& pages,
-                 const ReplayView& view, const ReplayCommandHandler& handleCommand);
+                 const ReplayView& view, const ReplayCommandHandler& handleCommand, int first = 1);
 
 }  // namespace vx

@@ -16,18 +16,18 @@ constexpr int kUsageRow = 24;
 // The spaces that stand where " (limit)" would be, so the text keeps its length.
 constexpr int kLimitPadding = 8;
 
-std::string fiveDigits(int n) {
-  char text[8];
+}  // namespace
+
+std::string recordCountText(int n) {
+  char text[16];
   std::snprintf(text, sizeof text, "%05d", n);
   return text;
 }
 
-}  // namespace
-
 std::string usageText(const AnimationBuffer& b) {
-  std::string text = "Used:" + fiveDigits(b.used);
-  if (b.limit != b.used) text += " (" + fiveDigits(b.limit) + ")";
-  return text + "  Free:" + fiveDigits(b.capacity - b.used);
+  std::string text = "Used:" + recordCountText(b.used);
+  if (b.limit != b.used) text += " (" + recordCountText(b.limit) + ")";
+  return text + "  Free:" + recordCountText(b.capacity - b.used);
 }
 
 void showUsage(Editor& e) {

@@ -8,6 +8,9 @@ namespace vx {
 struct AnimationBuffer;
 struct Editor;
 
+// A record count as the counters show it: at least five digits, zero-padded.
+std::string recordCountText(int n);
+
 // "Used:00012 (00010)  Free:15988": every number has at least five digits, and the
 // limit shows only when it lies before the end.
 std::string usageText(const AnimationBuffer& b);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "animation/animator_command.h"
 #include "animation/editor_playback.h"
 #include "editor/block_marking.h"
 #include "editor/charset_chart.h"
@@ -32,6 +33,8 @@ void notAvailableInNormalMode(Editor& e, std::uint8_t) {
 }
 
 void redraw(Editor& e, std::uint8_t) { redrawCommand(e); }
+
+void animatorOptions(Editor& e, std::uint8_t) { animatorCommand(e); }
 
 void pagePrompt(Editor& e, std::uint8_t) {
   e.keys.helpContext = help::PageDisplay;
@@ -115,6 +118,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {scan::AltB, scan::AltB, blockCommand},
     {scan::AltE, scan::AltE, pagePrompt},
+    {scan::AltJ, scan::AltJ, animatorOptions},
     {scan::AltF, scan::AltF, chartCommand},
     {scan::AltM, scan::AltM, drawModeCommand},
     {scan::AltQ, scan::AltQ, redraw},

@@ -1,0 +1,270 @@
+#include "animation/limit_adjuster.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "animation/animation_buffer.h"
+#include "animation/cell_undo.h"
+#include "animation/editor_playback.h"
+#include "animation/slot_dialogs.h"
+#include "animation/slot_list.h"
+#include "animation/undo_point.h"
+#include "animation/usage_display.h"
+#include "core/bios.h"
+#include "core/pc_keys.h"
+#include "display/console.h"
+#include "editor/edit_loop.h"
+#include "editor/editor.h"
+#include "editor/layers.h"
+#include "help/help_contexts.h"
+#include "ui/message_line.h"
+
+namespace vx {
+namespace {
+
+constexpr int kMessageRow = 24;
+constexpr int kCounterColumn = 68;
+// Records a page key moves; a target further than this away is reached by a jump.
+constexpr int kPageStep = 100;
+constexpr int kWalkLimit = 99;
+// The mouse is a relative control here: it is put back on this cell after every move,
+// and how far it went from it is how far the target moves.
+constexpr int kMouseHomeColumn = 40, kMouseHomeRow = 12;
+// What Down shows where no earlier change of the cell is left: a white space.
+constexpr std::uint16_t kNoChangeCell = 0x0F20;
+constexpr char kUpDownArrows[] = "\x18\x19";
+
+struct Adjuster {
+  Editor& e;
+  AnimationBuffer& b;
+  int target = 0;
+  int shown = 0;          // the limit the picture on the screen shows
+  bool refreshPending = false;
+};
+
+void showPrompt(Editor& e) {
+  const std::string prompt = std::string("Adjust Limit - ~") + kUpDownArrows +
+                             "~ ~PgUp~ ~PgDn~ ~Home~ ~End~ - mar~K~er - [~ENTER~] or [~ESC~]";
+  if (e.ui.fullScreenEditing) {
+    showMessage(e.ui, prompt, true, kMessageRow);
+    return;
+  }
+  Display& d = e.platform.display;
+  d.textAttribute = e.ui.scheme[slot::AnimatorStatus];
+  consoleGoto(d, 1, kMessageRow);
+  consoleClearToEol(d);
+  writeMarked(e.ui, prompt);
+}
+
+void clearCounter(Editor& e) {
+  Display& d = e.platform.display;
+  d.textAttribute = e.ui.scheme[slot::MessageText];
+  consoleGoto(d, kCounterColumn, kMessageRow);
+  consoleClearToEol(d);
+}
+
+void showCounter(Editor& e) {
+  clearCounter(e);
+  consoleWrite(e.platform, recordCountText(e.animation.used) + " (" + recordCountText(e.animation.limit) + ")");
+}
+
+// The cell goes into its page, and the place shows what the layers now make of it.
+void storeCell(Editor& e, std::uint16_t where, std::uint16_t cell) {
+  const int column = whereColumn(where), row = whereRow(where), page = wherePage(where);
+  if (column > kColumns || row > kRows || page > e.pages.pageCount) return;
+  Page& image = pageImage(e.pages, page);
+  const int at = cellOffset(column, row);
+  image[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(cell & 0xFF);
+  image[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(cell >> 8);
+  showPlace(e, column, row);
+}
+
+// One record forward: the change it made appears.
+void stepForward(Adjuster& a) {
+  if (a.b.limit >= a.b.used) return;
+  ++a.b.limit;
+  const AnimationRecord r = a.b.record(a.b.limit);
+  if (isCellRecord(r) && !isMovementRecord(r)) storeCell(a.e, r.where, r.what);
+}
+
+// One record back: the cell shows its change before this one.
+void stepBack(Adjuster& a) {
+  if (a.b.limit == 0) return;
+  const AnimationRecord r = a.b.record(a.b.limit);
+  --a.b.limit;
+  if (!isCellRecord(r)) return;
+  const int k = findLastChange(a.b, r.where);
+  storeCell(a.e, r.where, k == 0 ? kNoChangeCell : a.b.record(k).what);
+}
+
+void pageForward(Adjuster& a) {
+  if (a.b.limit >= a.b.used) return;
+  a.b.limit = static_cast<std::uint16_t>(std::min<int>(a.b.limit + kPageStep, a.b.used));
+  a.refreshPending = true;
+}
+
+void pageBack(Adjuster& a) {
+  if (a.b.limit == 0) return;
+  a.b.limit = static_cast<std::uint16_t>(std::max(a.b.limit - kPageStep, 0));
+  a.refreshPending = true;
+}
+
+void moveByScanCode(Adjuster& a, std::uint8_t scanCode) {
+  switch (scanCode) {
+    case scan::Up: stepForward(a); break;
+    case scan::Down: stepBack(a); break;
+    case scan::Home:
+      a.b.limit = 0;
+      a.refreshPending = true;
+      break;
+    case scan::End:
+      a.b.limit = a.b.used;
+      a.refreshPending = true;
+      break;
+    case scan::PgUp: pageForward(a); break;
+    case scan::PgDn: pageBack(a); break;
+    default: break;
+  }
+}
+
+// The picture catches up with a limit that moved by more than single steps: forward
+// moves draw only the new records over it, backward ones replay from the start.
+void refresh(Adjuster& a) {
+  Editor& e = a.e;
+  if (!e.ui.fullScreenEditing) clearCounter(e);
+  // The replay's closing clear of the message line then leaves the prompt standing.
+  const bool fullScreen = e.ui.fullScreenEditing;
+  e.ui.fullScreenEditing = true;
+  e.animation.replaySpeed = -1;
+  if (a.shown > a.b.limit) silentReplay(e, a.b.limit, true);
+  else if (a.shown < a.b.limit) silentReplayOnTop(e, a.shown + 1, a.b.limit);
+  e.ui.fullScreenEditing = fullScreen;
+  a.refreshPending = false;
+}
+
+// The limit adjuster's marker choice: the target becomes a marker's place.
+void chooseMarker(Adjuster& a) {
+  Editor& e = a.e;
+  e.keys.helpContext = help::LimitMarkerChoice;
+  const DialogWindow window = openDialogWindow(e.ui, kMarkerDialogArea);
+  listSlots(e, command::Marker);
+  const int slot = askSlot(e, "Set limit to", command::Marker);
+  if (slot != kNoSlot) {
+    const int n = slotPositions(a.b, command::Marker)[static_cast<std::size_t>(slot)];
+    if (n < 0) {
+      beep(e.platform);
+    } else {
+      a.target = n;
+      a.refreshPending = true;
+    }
+  }
+  closeDialogWindow(e.ui, window);
+}
+
+// A mouse move: the distance from the home cell, across first, else down.
+void followMouse(Adjuster& a) {
+  const MouseInput& m = a.e.ui.mouse;
+  if (m.column != kMouseHomeColumn) a.target += m.column - kMouseHomeColumn;
+  else if (m.row != kMouseHomeRow) a.target += m.row - kMouseHomeRow;
+  setMousePosition(a.e.ui, kMouseHomeColumn, kMouseHomeRow);
+  a.target = std::clamp(a.target, 0, static_cast<int>(a.b.used));
+}
+
+struct Input {
+  std::uint8_t key = 0;   // upper-cased; kEsc both for Esc and an extended key
+  bool extended = false;  // the key's scan code is waiting
+  bool mouse = false;
+};
+
+// Waits while the limit is where the target is; while it walks, only looks.
+Input nextInput(Adjuster& a) {
+  Editor& e = a.e;
+  Input in;
+  bool keyWaiting = false;
+  if (a.target == a.b.limit) {
+    in.mouse = waitMouseOrKey(e.ui);
+    keyWaiting = !in.mouse;
+  } else {
+    keyWaiting = e.ui.keys.keyAvailable();
+    if (!keyWaiting) {
+      pollMouse(e.ui);
+      in.mouse = mouseMoved(e.ui);
+    }
+  }
+  if (keyWaiting) {
+    std::uint8_t key = e.ui.keys.readKey();
+    in.extended = key == kEsc && e.ui.keys.scanPending && e.ui.keys.scanPending();
+    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    in.key = key;
+  }
+  return in;
+}
+
+}  // namespace
+
+void limitAdjuster(Editor& e, bool& replayAfter) {
+  AnimationBuffer& b = e.animation;
+  const int cursorColumn = e.area.cursorColumn, cursorRow = e.area.cursorRow;
+  const int oldLimit = b.limit;
+  closeGap(b);
+  showPrompt(e);
+  cursorHidden(e.platform.display);
+  setMousePosition(e.ui, kMouseHomeColumn, kMouseHomeRow);
+  Adjuster a{e, b, b.limit, b.limit};
+
+  Input in;
+  do {
+    e.keys.helpContext = help::LimitAdjuster;
+    if (a.refreshPending) refresh(a);
+    if (!e.ui.fullScreenEditing) showCounter(e);
+    a.shown = b.limit;
+    e.ui.message.choiceText = "~F~irst ~L~ast mar~K~ers ~ENTER~ ~ESC~";
+
+    in = nextInput(a);
+    if (in.key != 0) a.target = b.limit;
+    if (in.mouse) followMouse(a);
+
+    if (in.key == 'F' && b.limit > 0) {
+      a.target = 0;
+      a.refreshPending = true;
+    } else if (in.key == 'L' && b.limit < b.used) {
+      a.target = b.used;
+      a.refreshPending = true;
+    } else if (in.key == 'K') {
+      chooseMarker(a);
+    }
+    if (a.target == b.limit && !in.extended) continue;
+
+    const int delta = a.target - b.limit;
+    if (std::abs(delta) > kWalkLimit) {
+      // Far away: one page step short of the target, then the page step that lands on it.
+      if (delta > 0) {
+        b.limit = static_cast<std::uint16_t>(a.target - kPageStep);
+        pageForward(a);
+      } else {
+        b.limit = static_cast<std::uint16_t>(a.target + kPageStep);
+        pageBack(a);
+      }
+    } else if (delta > 0) {
+      stepForward(a);
+    } else if (delta < 0) {
+      stepBack(a);
+    } else {
+      moveByScanCode(a, e.ui.keys.readKey());
+      a.target = b.limit;
+      in.key = 0;
+    }
+  } while (in.extended || (in.key != kEnter && in.key != kEsc));
+
+  if (in.key == kEsc) {
+    b.limit = static_cast<std::uint16_t>(oldLimit);
+    replayAfter = true;
+  }
+  openGapAndSnapshot(e);
+  rebuildBehindImage(e.pages, e.colours);
+  e.ui.statusDirty = true;
+  moveCursor(e, cursorColumn, cursorRow);
+}
+
+}  // namespace vx
