@@ -108,6 +108,18 @@ TEST(AnimatorCommand, WithoutRecordsTheModeCannotStart) {
   EXPECT_EQ(r.rig.beeps(), 1);
 }
 
+TEST(AnimatorCommand, RescanReplacesThePagesHistory) {
+  // Three records of marker and pause stay; the five cells are scanned again, bottom up.
+  Session r(std::string(kEnter) + "<Alt-J>PK<Alt-J>RB");
+  EXPECT_EQ(r.message(), "Rescan Complete.");
+  ASSERT_EQ(r.b().used, 6);
+  EXPECT_EQ(r.b().record(1), (AnimationRecord{0x0108, 0}));
+  EXPECT_EQ(r.b().record(2).where, cellWhere(5, 1, 1));
+  Session abandoned(std::string(kEnter) + "<Alt-J>R<Esc>");
+  EXPECT_EQ(abandoned.message(), "");
+  EXPECT_EQ(abandoned.b().record(1).where, cellWhere(1, 1, 1));
+}
+
 TEST(AnimatorCommand, MovementStorageToggles) {
   Session on(std::string(kEnter) + "<Alt-J>M");
   EXPECT_TRUE(on.b().storeMovements);
