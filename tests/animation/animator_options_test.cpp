@@ -20,6 +20,12 @@ namespace {
 
 using test::EditorRig;
 
+std::string rowOf(const Page& p, int row, int column, int length) {
+  std::string s;
+  for (int x = column; x < column + length; ++x) s += static_cast<char>(p[static_cast<std::size_t>(cellOffset(x, row))]);
+  return s;
+}
+
 // Started editor, the picture put on page 1, then the edit loop until the script ends.
 struct Session {
   EditorRig rig;
@@ -52,21 +58,11 @@ struct Session {
   }
   // The first screen a key was read on that showed the text at the place.
   const Page* screenWith(int row, int column, const std::string& text) {
-    for (const Page& p : screens) {
-      std::string s;
-      for (std::size_t i = 0; i < text.size(); ++i)
-        s += static_cast<char>(p[static_cast<std::size_t>(cellOffset(column + static_cast<int>(i), row))]);
-      if (s == text) return &p;
-    }
+    for (const Page& p : screens)
+      if (rowOf(p, row, column, static_cast<int>(text.size())) == text) return &p;
     return nullptr;
   }
 };
-
-std::string rowOf(const Page& p, int row, int column, int length) {
-  std::string s;
-  for (int x = column; x < column + length; ++x) s += static_cast<char>(p[static_cast<std::size_t>(cellOffset(x, row))]);
-  return s;
-}
 
 constexpr char kEnter[] = "<Alt-J>T";  // Animator mode on, scanned from the top
 
