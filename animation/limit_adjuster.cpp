@@ -46,7 +46,7 @@ struct Adjuster {
 void showPrompt(Editor& e) {
   const std::string prompt = std::string("Adjust Limit - ~") + kUpDownArrows +
                              "~ ~PgUp~ ~PgDn~ ~Home~ ~End~ - mar~K~er - [~ENTER~] or [~ESC~]";
-  if (e.ui.fullScreenEditing) {
+  if (e.area.fullScreenEditing) {
     showMessage(e.ui, prompt, true, kMessageRow);
     return;
   }
@@ -132,8 +132,9 @@ void moveByScanCode(Adjuster& a, std::uint8_t scanCode) {
 // moves draw only the new records over it, backward ones replay from the start.
 void refresh(Adjuster& a) {
   Editor& e = a.e;
-  if (!e.ui.fullScreenEditing) clearCounter(e);
-  // The replay's closing clear of the message line then leaves the prompt standing.
+  if (!e.area.fullScreenEditing) clearCounter(e);
+  // Messages as in full-screen editing: the replay's closing clear of the message line
+  // then leaves the prompt standing.
   const bool fullScreen = e.ui.fullScreenEditing;
   e.ui.fullScreenEditing = true;
   e.animation.replaySpeed = -1;
@@ -217,7 +218,7 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
   do {
     e.keys.helpContext = help::LimitAdjuster;
     if (a.refreshPending) refresh(a);
-    if (!e.ui.fullScreenEditing) showCounter(e);
+    if (!e.area.fullScreenEditing) showCounter(e);
     a.shown = b.limit;
     e.ui.message.choiceText = "~F~irst ~L~ast mar~K~ers ~ENTER~ ~ESC~";
 

@@ -2,29 +2,22 @@
 // their dialogs (limit, markers, include files, pauses), driven by key scripts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "animation/animation_buffer.h"
 #include "animation/editor_playback.h"
-#include "editor/edit_loop.h"
 #include "editor/layers.h"
-#include "tests/animation/editor_rig.h"
+#include "tests/editor_rig.h"
+#include "tests/temp_dir.h"
 
 namespace vx {
 namespace {
 
 using test::EditorRig;
-
-std::string rowOf(const Page& p, int row, int column, int length) {
-  std::string s;
-  for (int x = column; x < column + length; ++x) s += static_cast<char>(p[static_cast<std::size_t>(cellOffset(x, row))]);
-  return s;
-}
+using test::textOf;
 
 // Started editor, the picture put on page 1, then the edit loop until the script ends.
 struct Session {
@@ -43,23 +36,20 @@ struct Session {
       screens.push_back(rig.display().memory);
       return read();
     };
-    try {
-      runEditLoop(rig.e());
-    } catch (const ProgramExit&) {
-    }
+    rig.runLoop();
   }
 
   AnimationBuffer& b() { return rig.e().animation; }
   std::string message() { return rig.e().ui.message.pendingMessage; }
   std::string pageRow(int row, int length = 5) {
     std::string s;
-    for (int x = 1; x <= length; ++x) s += static_cast<char>(rig.pageCell(1, x, row) & 0xFF);
+    for (int x = 1; x <= length; ++x) s += static_cast<char>(cellCharacter(rig.pageCell(1, x, row)));
     return s;
   }
   // The first screen a key was read on that showed the text at the place.
   const Page* screenWith(int row, int column, const std::string& text) {
     for (const Page& p : screens)
-      if (rowOf(p, row, column, static_cast<int>(text.size())) == text) return &p;
+      if (textOf(p, row, column, static_cast<int>(text.size())) == text) return &p;
     return nullptr;
   }
 };
@@ -154,8 +144,8 @@ TEST(LimitAdjuster, KeysMoveTheLimitAndThePictureFollows) {
   Session r(std::string(kEnter) + "<Alt-J>L<Down><Enter>");
   const Page* shown = r.screenWith(24, 68, "00005 (00004)");
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(rowOf(*shown, 24, 1, 15), "Adjust Limit - ");
-  EXPECT_EQ((*shown)[static_cast<std::size_t>(cellOffset(16, 24))], 24);  // the up arrow
+  EXPECT_EQ(textOf(*shown, 24, 1, 15), "Adjust Limit - ");
+  EXPECT_EQ(cellCharacter(cellAt(*shown, 16, 24)), 24);  // the up arrow
 }
 
 TEST(LimitAdjuster, FarMovesJumpAndTheMouseMovesTheLimit) {
@@ -181,9 +171,9 @@ TEST(LimitAdjuster, FarMovesJumpAndTheMouseMovesTheLimit) {
     EXPECT_EQ(r.b().limit, c.limit) << c.keys;
     // The page holds exactly the records before the limit.
     const int shownCells = c.limit;
-    EXPECT_EQ(r.rig.pageCell(1, 80, 1) & 0xFF, shownCells >= 80 ? 'x' : ' ') << c.keys;
-    EXPECT_EQ(r.rig.pageCell(1, 1, 2) & 0xFF, shownCells >= 81 ? 'x' : ' ') << c.keys;
-    EXPECT_EQ(r.rig.screenCell(80, 2) & 0xFF, shownCells >= 160 ? 'x' : ' ') << c.keys;
+    EXPECT_EQ(cellCharacter(r.rig.pageCell(1, 80, 1)), shownCells >= 80 ? 'x' : ' ') << c.keys;
+    EXPECT_EQ(cellCharacter(r.rig.pageCell(1, 1, 2)), shownCells >= 81 ? 'x' : ' ') << c.keys;
+    EXPECT_EQ(cellCharacter(r.rig.screenCell(80, 2)), shownCells >= 160 ? 'x' : ' ') << c.keys;
   }
 }
 
@@ -196,7 +186,7 @@ TEST(LimitAdjuster, ChosenMarkerBecomesTheLimit) {
   EXPECT_EQ(r.rig.beeps(), 1);  // marker 7 does not exist
   const Page* choice = r.screenWith(18, 17, "Set limit to which marker? (0-9,Esc) ");
   ASSERT_NE(choice, nullptr);
-  EXPECT_EQ(rowOf(*choice, 10, 17, 11), "3: DOOR    ");
+  EXPECT_EQ(textOf(*choice, 10, 17, 11), "3: DOOR    ");
 }
 
 TEST(MarkerDialog, SetViewAndClear) {
@@ -209,11 +199,11 @@ TEST(MarkerDialog, SetViewAndClear) {
   EXPECT_EQ(once.b().markerComments[3], "DOOR");
   const Page* dialog = once.screenWith(4, 17, "Current Animation Markers:");
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(rowOf(*dialog, 10, 17, 9), "3: <none>");
-  EXPECT_EQ(rowOf(*dialog, 6, 17, 18), "   Comment        ");
-  EXPECT_EQ(rowOf(*dialog, 6, 53, 8), "Position");
-  EXPECT_EQ(rowOf(*dialog, 17, 17, 40), "Commands: Set  Clear  View  [ESC] " + std::string(6, ' '));
-  EXPECT_EQ((*dialog)[static_cast<std::size_t>(cellOffset(15, 3))], 218);  // the frame's corner
+  EXPECT_EQ(textOf(*dialog, 10, 17, 9), "3: <none>");
+  EXPECT_EQ(textOf(*dialog, 6, 17, 18), "   Comment        ");
+  EXPECT_EQ(textOf(*dialog, 6, 53, 8), "Position");
+  EXPECT_EQ(textOf(*dialog, 17, 17, 40), "Commands: Set  Clear  View  [ESC] " + std::string(6, ' '));
+  EXPECT_EQ(cellCharacter(cellAt(*dialog, 15, 3)), 218);  // the frame's corner
 
   Session twice(atThree + "<Alt-J>L<End><Enter><Alt-J>KS3GATE<Enter><Esc>");
   EXPECT_EQ(slotPositions(twice.b(), command::Marker)[3], 6);
@@ -265,25 +255,23 @@ TEST(MarkerDialog, EscAbandonsEachQuestion) {
 }
 
 TEST(IncludeDialog, SetAndViewWithIncludes) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vx-options-include";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "HI.ANS", std::ios::binary) << "\x1b[31mXYZ";
+  const test::TempDir dir;
+  dir.write("HI.ANS", "\x1b[31mXYZ");
   Session r(std::string(kEnter) + "<Alt-J>IS1HI.ANS<Enter>Vq<Esc>", "ABCDE", [&dir](Editor& e) {
-    ASSERT_TRUE(e.platform.files.changeDirectory(DosFiles::dosPath(dir.string())));
+    ASSERT_TRUE(e.platform.files.changeDirectory(DosFiles::dosPath(dir.path.string())));
   });
   EXPECT_EQ(r.b().includeNames[1], "HI.ANS");
   EXPECT_EQ(slotPositions(r.b(), command::Include)[1], 6);
   // While "Include File View Done" waits, the include is drawn over the picture.
   const Page* viewed = r.screenWith(1, 1, "XYZDE");
   ASSERT_NE(viewed, nullptr);
-  EXPECT_EQ((*viewed)[static_cast<std::size_t>(cellOffset(1, 1) + 1)], 0x0C);  // red, bright as the reset left it
+  EXPECT_EQ(cellAttribute(cellAt(*viewed, 1, 1)), 0x0C);  // red, bright as the reset left it
   const Page* dialog = r.screenWith(4, 3, "Current Animation Include Files:");
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(rowOf(*dialog, 17, 3, 47), "Commands: Set  Clear  View with Includes  [ESC]");
+  EXPECT_EQ(textOf(*dialog, 17, 3, 47), "Commands: Set  Clear  View with Includes  [ESC]");
   // Afterwards the picture is the pages' own again, and includes are off.
   EXPECT_EQ(r.rig.screenText(1, 1, 5), "ABCDE");
   EXPECT_FALSE(r.rig.e().playback.includesEnabled);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PauseOptions, AddReviewAndDelete) {
@@ -365,7 +353,7 @@ TEST(LimitAdjuster, RandomWalksLeaveThePagesOfTheLimit) {
     silentReplay(r.rig.e(), r.b().limit, true);
     EXPECT_EQ(pageImage(r.rig.e().pages, 1), pageImage(before, 1)) << "round " << round << " limit " << r.b().limit;
     for (int row = 1; row <= 3; ++row)
-      EXPECT_EQ(rowOf(r.rig.display().memory, row, 1, 80), rowOf(screen, row, 1, 80)) << "round " << round;
+      EXPECT_EQ(textOf(r.rig.display().memory, row, 1, 80), textOf(screen, row, 1, 80)) << "round " << round;
   }
 }
 
