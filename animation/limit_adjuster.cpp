@@ -264,6 +264,11 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
   }
   openGapAndSnapshot(e);
   rebuildBehindImage(e.pages, e.colours);
+  if (e.area.fullScreenEditing) {
+    // The prompt's box goes, and the picture under it is the one at the limit now.
+    closePopup(e.ui);
+    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  }
   e.ui.statusDirty = true;
   moveCursor(e, cursorColumn, cursorRow);
 }

@@ -140,6 +140,12 @@ TEST(LimitAdjuster, KeysMoveTheLimitAndThePictureFollows) {
     EXPECT_EQ(r.pageRow(1), c.row1) << c.keys;
     EXPECT_EQ(r.rig.screenText(1, 1, 5), c.row1) << c.keys;
   }
+  // In full-screen editing the prompt is a box over the picture, gone afterwards.
+  Session full(std::string("<Ctrl-PrtSc>") + kEnter + "<Alt-J>L<Down><Enter>", std::string(23 * kColumns, 'z'));
+  EXPECT_NE(full.screenWith(23, 8, "Adjust Limit - "), nullptr);
+  EXPECT_EQ(full.rig.screenText(22, 1, 80), std::string(80, 'z'));
+  EXPECT_EQ(full.rig.screenText(23, 1, 80), std::string(79, 'z') + ' ');
+  EXPECT_FALSE(full.rig.e().ui.message.popupShown);
   // The prompt and the counter while it waits.
   Session r(std::string(kEnter) + "<Alt-J>L<Down><Enter>");
   const Page* shown = r.screenWith(24, 68, "00005 (00004)");
