@@ -8,9 +8,11 @@
 #include "editor/charset_chart.h"
 #include "editor/editor.h"
 #include "editor/exit_shell.h"
+#include "editor/global_options.h"
 #include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/page_edit.h"
+#include "editor/paint.h"
 #include "editor/status_line.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
@@ -103,6 +105,10 @@ void blockCommand(Editor& e, std::uint8_t) { markBlock(e, false); }
 
 void drawModeCommand(Editor& e, std::uint8_t) { toggleDrawMode(e.draw, e.loop.lastMove, e.ui.statusDirty); }
 
+void paintCommand(Editor& e, std::uint8_t) { paint(e); }
+
+void globalCommand(Editor& e, std::uint8_t) { globalOptions(e); }
+
 void chartCommand(Editor& e, std::uint8_t) {
   e.keys.helpContext = help::CharacterSetChart;
   e.loop.activeCharacterSet = runCharsetChart(e.ui, e.charsetChart, e.loop.activeCharacterSet);
@@ -120,6 +126,8 @@ constexpr Command kCommands[] = {
     {scan::AltE, scan::AltE, pagePrompt},
     {scan::AltJ, scan::AltJ, animatorOptions},
     {scan::AltF, scan::AltF, chartCommand},
+    {scan::AltG, scan::AltG, globalCommand},
+    {scan::AltP, scan::AltP, paintCommand},
     {scan::AltM, scan::AltM, drawModeCommand},
     {scan::AltQ, scan::AltQ, redraw},
     {scan::AltW, scan::AltW, notAvailableInNormalMode},

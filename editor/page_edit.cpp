@@ -34,7 +34,7 @@ bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording rec
   setCellAt(page, column, row, cell);
   refreshCell(edit.pages, edit.colours, edit.area, edit.video, column, row);
   markRowChanged(edit.pages);
-  const bool counts = recording == Recording::Always || changed;
+  const bool counts = recording == Recording::Always || (recording == Recording::IfChanged && changed);
   if (counts) recordEdit(edit, column, row, edit.pages.currentPage);
   return counts;
 }
@@ -71,6 +71,14 @@ void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
   // Rows below the editable area belong to the message and status lines.
   refreshRegion(edit.pages, edit.colours, edit.video, rect.left, rect.top, rect.right,
                 std::min(rect.bottom, editRows(edit.area)));
+}
+
+void putPage(const PageEdit& edit, int n, const Page& image) {
+  if (n < 1 || n > edit.pages.pageCount) return;
+  pageImage(edit.pages, n) = image;
+  edit.pages.pageSaved[static_cast<std::size_t>(n - 1)] = false;
+  if (n > edit.pages.currentPage) edit.pages.behindImageFor = kBehindImageStale;
+  if (n == edit.pages.currentPage || edit.pages.layersShown) refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
 }
 
 void restoreRow(const PageEdit& edit, int row) {

@@ -24,8 +24,9 @@ struct PageEdit {
 PageEdit pageEdit(Editor& e);
 
 // Whether a cell written counts as a change to record: typing and arriving in draw
-// mode always do; leaving a cell in draw mode only when it changed.
-enum class Recording { Always, IfChanged };
+// mode always do; leaving a cell in draw mode only when it changed. Never: the caller
+// keeps the recording in step itself (it rewrote or moved the records of the cell).
+enum class Recording { Always, IfChanged, Never };
 
 // The Cell at column, row of the current page becomes cell: the row is marked changed,
 // the cell shown and, in Animator mode, recorded. True when it counted as a change
@@ -42,6 +43,10 @@ void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill);
 // It is neither marked nor recorded: loads and Restore Current Line keep their own
 // account of what is saved and recorded.
 void putRect(const PageEdit& edit, const CellRect& rect, const Page& source);
+
+// Page n (any page) becomes image: it is marked unsaved, the layers behind the current
+// Page are rebuilt when it lies behind it, and the current Page is shown. Not recorded.
+void putPage(const PageEdit& edit, int n, const Page& image);
 
 // Restore Current Line: puts row back as it was in the restore copy and shows it. Row
 // 0 restores nothing: in Animator mode the caller has put the recording back first, and

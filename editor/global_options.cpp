@@ -1,0 +1,144 @@
+#include "editor/global_options.h"
+
+#include <string>
+
+#include "animation/animation_buffer.h"
+#include "animation/undo_point.h"
+#include "editor/edit_loop.h"
+#include "editor/editor.h"
+#include "editor/fill_options.h"
+#include "editor/layers.h"
+#include "editor/page_edit.h"
+#include "editor/paste_block.h"
+#include "editor/text_operations.h"
+#include "help/help_contexts.h"
+#include "ui/message_line.h"
+#include "ui/prompts.h"
+
+namespace vx {
+namespace {
+
+constexpr int kMessageRow = 24;
+constexpr std::uint16_t kLeftButton = 1;
+constexpr CellRect kWholePage{1, 1, kColumns, kRows};
+
+// C: true when a page was chosen.
+bool copyScreen(Editor& e) {
+  takeUndoPoint(e);
+  e.keys.helpContext = help::GlobalCopyPage;
+  const std::string prompt = "Global Copy Screen into Page? (1-" + std::to_string(e.pages.pageCount) + ", Esc)  \b";
+  const std::uint8_t answer = askPage(e.ui, prompt, false);
+  e.ui.statusDirty = true;
+  if (answer == kEsc) return false;
+  const int n = answer - '0';
+  const int current = e.pages.currentPage;
+  if (n != current) {
+    putPage(pageEdit(e), n, currentPageImage(e.pages));
+    AnimationBuffer& a = e.animation;
+    if (a.animationMode) {
+      dropRecordedArea(a, 1, 1, kColumns, kRows, n);
+      copyPageRecords(a, current, n);
+      // Copies the recording could not hold: the pages go back to what it holds.
+      if (a.used == a.capacity) {
+        a.replayPending = true;
+        a.replaySpeed = 0;
+      }
+    }
+  }
+  e.ui.message.pendingMessage = "Screen Copied into Page Number " + std::string(1, static_cast<char>(answer));
+  return true;
+}
+
+// Arrow keys and the like during the screen move; false for a key that moves nothing.
+bool moveKey(std::uint8_t scanCode, int& column, int& row) {
+  switch (scanCode) {
+    case scan::Home: case scan::End: column = 1; break;  // the page is as wide as the screen
+    case scan::PgUp: case scan::PgDn: row = 1; break;
+    case scan::Left: column = column == 1 ? kColumns : column - 1; break;
+    case scan::Right: column = column == kColumns ? 1 : column + 1; break;
+    case scan::Up: row = row == 1 ? kRows : row - 1; break;
+    case scan::Down: row = row == kRows ? 1 : row + 1; break;
+    default: return false;
+  }
+  return true;
+}
+
+// M: true when the rotation was kept with Enter.
+bool moveScreen(Editor& e) {
+  const int savedColumn = e.area.cursorColumn, savedRow = e.area.cursorRow;
+  moveCursor(e, 1, 1);
+  takeUndoPoint(e);
+  showMessage(e.ui, "Move Screen using Arrows.  Press [~ENTER~] to Save.  [~ESC~] Aborts", true, kMessageRow);
+  const PageEdit edit = pageEdit(e);
+  const Page base = currentPageImage(e.pages);
+  const int mouseRows = e.ui.mouse.editRows;
+  e.ui.mouse.editRows = kRows;  // the mouse may take the page to its very last row
+  int column = 1, row = 1;
+  bool moved = true, kept = false;
+  for (;;) {
+    if (moved) {
+      Page rotated{};
+      pasteBlock(PasteSource{base}, rotated, column, row, kColumns, kRows, false, kRows);
+      putRect(edit, kWholePage, rotated);
+      moved = false;
+    }
+    if (waitMouseOrKey(e.ui)) {
+      column = e.ui.mouse.column;
+      row = e.ui.mouse.row;
+      moved = true;
+      if ((e.ui.mouse.buttons & kLeftButton) != 0) {
+        kept = true;
+        break;
+      }
+      continue;
+    }
+    const std::uint8_t key = e.ui.keys.readKey();
+    if (key == kEsc && e.ui.keys.scanPending()) {
+      moved = moveKey(e.ui.keys.readKey(), column, row);
+      if (!moved) beep(e.platform);
+    } else if (key == kEnter || key == kEsc) {
+      kept = key == kEnter;
+      break;
+    } else if (key != 0) {
+      beep(e.platform);
+    }
+  }
+  e.ui.mouse.editRows = mouseRows;
+  if (kept) {
+    Page rotated{};
+    pasteBlock(PasteSource{base}, rotated, column, row, kColumns, kRows, false, kRows);
+    putRect(edit, kWholePage, rotated);
+    if (e.animation.animationMode)
+      moveRecordedArea(e.animation, 1, 1, kColumns, kRows, column - 1, row - 1, e.pages.currentPage);
+  } else {
+    putRect(edit, kWholePage, restoreCopy(e.pages, e.pages.currentPage));
+  }
+  moveCursor(e, savedColumn, savedRow);
+  return kept;
+}
+
+}  // namespace
+
+void globalOptions(Editor& e) {
+  e.loop.savedCursorColumn = e.area.cursorColumn;
+  e.loop.savedCursorRow = e.area.cursorRow;
+  e.keys.helpContext = help::GlobalOptions;
+  const std::uint8_t option = askChoice(e.ui, "Global Options:  ~C~opy  ~M~ove  ~F~ill  ~T~ext  [~ESC~]", "CMFT\x1b");
+  bool done = false;
+  switch (option) {
+    case 'C': done = copyScreen(e); break;
+    case 'M': done = moveScreen(e); break;
+    case 'F': done = fillOptions(e, "Global", 1, 1, kColumns, kRows, false); break;
+    case 'T': done = textOperations(e, 1, 1, kColumns, editRows(e.area), false); break;
+    default: break;
+  }
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  if (done) {
+    takeUndoPoint(e);
+    markRowChanged(e.pages);
+  }
+  if (e.ui.message.pendingMessage.empty()) clearMessageLine(e.ui);
+  closePopup(e.ui);
+}
+
+}  // namespace vx
