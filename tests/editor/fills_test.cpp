@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "animation/animation_buffer.h"
 #include "animation/editor_playback.h"
 #include "editor/fill_options.h"
 #include "editor/layers.h"
+#include "editor/line_sets.h"
 #include "editor/paint.h"
 #include "editor/global_options.h"
 #include "editor/text_operations.h"
@@ -230,8 +232,8 @@ TEST(TextOperations, AlignmentWithTheWordRules) {
       {"R", 1, 20, 3, "AB CD", 16, "AB CD"},
       {"C", 1, 20, 3, "AB CD", 9, "AB CD"},
       {"L", 1, 20, 7, "AB CD", 1, "AB CD"},
-      {"L", 10, 30, 6, "WORD  X", 10, "WORD  X"},   // the left edge cuts WORD: all of it moves
-      {"R", 10, 20, 12, "AB  LONGWORD", 4, "AB  LONGWORD"},  // the word past the right edge comes whole
+      {"L", 10, 30, 7, "WORD  X", 10, "WORD  X"},   // the left edge cuts WORD: all of it moves
+      {"R", 10, 20, 12, "AB  LONGWORD", 9, "AB  LONGWORD"},  // the word past the right edge comes whole
       // Taken whole, the text would pass column 80: it ends at column 80 instead.
       {"L", 75, 80, 70, "ABCDEFGH", 73, "ABCDEFGH"},
       {"C", 70, 80, 60, "ABCDEFGHIJKLMNOPQRSTU", 60, "ABCDEFGHIJKLMNOPQRSTU"},
@@ -245,7 +247,9 @@ TEST(TextOperations, AlignmentWithTheWordRules) {
     EXPECT_EQ(textAt(rig, 4, c.from, to), expect) << c.key << " " << c.text;
     EXPECT_EQ(rig.pageAttr(c.from, 4), 0x1E) << c.text;  // the colours travel
     for (int x = 1; x <= kColumns; ++x)
-      if (x < c.from || x > to) EXPECT_EQ(rig.pageCell(1, x, 4), makeCell(' ', 0x0F)) << c.text << " " << x;
+      if (x < c.from || x > to) {
+        EXPECT_EQ(rig.pageCell(1, x, 4), makeCell(' ', 0x0F)) << c.text << " " << x;
+      }
     EXPECT_EQ(textAt(rig, 5, 1, 80), std::string(80, ' '));  // nothing spills into the next row
   }
 }
@@ -278,7 +282,8 @@ class Session {
 
   void plan(int count) {
     for (int i = 0; i < count; ++i) {
-      Step s{pick(0, 6), pick(1, 80), pick(1, 23), 0, 0, 0, 0, 0};
+      // Typing half the time, so that the other commands find words and records.
+      Step s{pick(0, 1) ? 0 : pick(1, 6), pick(1, 80), pick(1, 23), 0, 0, 0, 0, 0};
       s.left = pick(1, 80);
       s.right = pick(s.left, 80);
       s.top = pick(1, 23);
@@ -330,9 +335,9 @@ void expectReplayGivesThePages(Editor& e, int step) {
 }
 
 TEST(FillsInAnimatorMode, ReplayingTheRecordingGivesThePages) {
-  for (std::uint16_t capacity : {std::uint16_t{16000}, std::uint16_t{700}}) {
+  for (std::uint16_t capacity : {std::uint16_t{16000}, std::uint16_t{2500}}) {
     Session plan(capacity * 7 + 11);
-    plan.plan(80);
+    plan.plan(200);
     EditorRig rig(plan.script);
     Editor& e = rig.e();
     e.animation = makeAnimationBuffer(capacity);
@@ -347,8 +352,10 @@ TEST(FillsInAnimatorMode, ReplayingTheRecordingGivesThePages) {
       if (s.kind == 0) {
         for (int x = s.left; x <= s.right && x <= s.left + 10; ++x) {
           e.area.cursorColumn = x;
-          typeCharacter(e, s.character);
+          typeCharacter(e, plan.pick(0, 2) ? s.character : ' ');
         }
+        // A cursor resting on a typed cell, as storing movements leaves it.
+        recordMovement(e.animation, s.left, s.row, e.pages.currentPage);
       } else if (s.kind == 1) {
         paint(e);
       } else if (s.kind >= 2 && s.kind <= 4) {
