@@ -10,6 +10,7 @@
 #include "animation/animation_buffer.h"
 #include "animation/editor_playback.h"
 #include "animation/entry_scan.h"
+#include "animation/undo_point.h"
 #include "formats/ansi_writer.h"
 #include "formats/native_file.h"
 #include "tests/editor_rig.h"
@@ -19,6 +20,7 @@ namespace vx {
 namespace {
 
 using test::EditorRig;
+using test::RigSetup;
 using test::TempDir;
 
 constexpr ScanRect kWholeScreen{1, 1, kColumns, kRows};
@@ -48,6 +50,7 @@ struct Animator {
     entryScan(e, kWholeScreen);
     e.animation.animationMode = true;
     e.animation.storeMovements = storeMovements;
+    takeUndoPoint(e);
     e.ui.statusDirty = true;
     if (beforeLoop) beforeLoop(e);
     rig.runLoop();
@@ -190,7 +193,7 @@ TEST(Recording, FullBufferRefusesTypingAndTheLimitTakesNewRecords) {
   EXPECT_EQ(buffer.record(3), (AnimationRecord{cellWhere(1, 2, 1), 0}));
   EXPECT_EQ(buffer.record(buffer.capacity - 1), b);
   EXPECT_EQ(buffer.record(buffer.capacity), c);
-  EXPECT_EQ(cut.rig.screenText(24, 51), "Used:00005 (00003)  Free:15995");
+  EXPECT_EQ(cut.rig.screenText(24, 51, 30), "Used:00005 (00003)  Free:15995");
 }
 
 TEST(Recording, AltZUndoesTheLatestChangeOfTheCursorCell) {
@@ -209,7 +212,7 @@ TEST(Recording, AltZUndoesTheLatestChangeOfTheCursorCell) {
 
 TEST(Recording, CountersBesideTheMessageLine) {
   Animator empty("", false);
-  EXPECT_EQ(empty.rig.screenText(24, 51), "        Used:00000  Free:16000");
+  EXPECT_EQ(empty.rig.screenText(24, 51, 30), "        Used:00000  Free:16000");
 
   // A message of up to 50 characters keeps them; a longer one covers them until the
   // next key clears it.
@@ -225,7 +228,7 @@ TEST(Recording, CountersBesideTheMessageLine) {
   // The mouse path shows them at once: one record per cell stepped over.
   Animator mouse("<Mouse:4,2>", true);
   EXPECT_EQ(mouse.e().animation.limit, 5);  // (1,1) then (2,1) (3,1) (4,1) (4,2)
-  EXPECT_EQ(mouse.rig.screenText(24, 51), "        Used:00005  Free:15995");
+  EXPECT_EQ(mouse.rig.screenText(24, 51, 30), "        Used:00005  Free:15995");
 }
 
 // The bytes of a Vexilon file holding records in Animator form.
