@@ -11,8 +11,7 @@
 #include "animation/editor_playback.h"
 #include "animation/entry_scan.h"
 #include "animation/undo_point.h"
-#include "formats/ansi_writer.h"
-#include "formats/native_file.h"
+#include "tests/animation/animation_file.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
 
@@ -22,6 +21,7 @@ namespace {
 using test::EditorRig;
 using test::RigSetup;
 using test::TempDir;
+using test::animationFile;
 
 constexpr ScanRect kWholeScreen{1, 1, kColumns, kRows};
 
@@ -231,20 +231,6 @@ TEST(Recording, CountersBesideTheMessageLine) {
   EXPECT_EQ(mouse.rig.screenText(24, 51, 30), "        Used:00005  Free:15995");
 }
 
-// The bytes of a Vexilon file holding records in Animator form.
-std::string animationFile(const std::vector<AnimationRecord>& records) {
-  SaveFileState state;
-  state.pages = makePageStore(8, Colours{});
-  state.ruler.assign(kColumns, ' ');
-  state.animation = makeAnimationBuffer(kDefaultAnimationCapacity);
-  state.animation.animationMode = true;
-  std::copy(records.begin(), records.end(), state.animation.records.begin());
-  state.animation.used = state.animation.limit = static_cast<std::uint16_t>(records.size());
-  std::string out;
-  EXPECT_EQ(writeSaveFile(stringSink(out), state), 0);
-  return out;
-}
-
 TEST(Recording, LoadedRecordingThatDoesNotFitLoadsWithANote) {
   // 30000 bytes of memory give 3 pages and room for 700 records.
   struct Case {
@@ -259,7 +245,7 @@ TEST(Recording, LoadedRecordingThatDoesNotFitLoadsWithANote) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    dir.write(std::string(c.name) + ".VX", animationFile(c.records));
+    dir.write(std::string(c.name) + ".VX", animationFile(c.records, kMaxPages));
     RigSetup setup = inDirectory(dir);
     setup.options.freeMemory = 30000;
     EditorRig rig = EditorRig::run("<Alt-L>" + std::string(c.name) + ".VX<Enter>", setup);
