@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/mouse_input.h"
 #include "editor/edit_loop.h"
@@ -85,7 +86,7 @@ void markBlock(Editor& e, bool mouseMode) {
   e.keys.helpContext = help::BlockMarking;
   e.loop.savedCursorColumn = e.area.cursorColumn;
   e.loop.savedCursorRow = e.area.cursorRow;
-  snapshotPages(e.pages, e.animation.animationMode);
+  takeUndoPoint(e);
   e.ui.statusDirty = true;
   Corner first;
   if (mouseMode) first = Corner{true, e.ui.mouse.pressSnapshot.column, e.ui.mouse.pressSnapshot.row};

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "animation/animator_command.h"
+#include "animation/cell_undo.h"
 #include "animation/editor_playback.h"
+#include "animation/undo_point.h"
 #include "editor/block_marking.h"
 #include "editor/charset_chart.h"
 #include "editor/editor.h"
@@ -34,6 +36,14 @@ void notAvailableInNormalMode(Editor& e, std::uint8_t) {
   doubleBeep(e.platform);
 }
 
+void undoCommand(Editor& e, std::uint8_t key) {
+  if (!e.animation.animationMode) {
+    notAvailableInNormalMode(e, key);
+    return;
+  }
+  undoLastChange(e, e.area.cursorColumn, e.area.cursorRow, e.pages.currentPage);
+}
+
 void redraw(Editor& e, std::uint8_t) { redrawCommand(e); }
 
 void animatorOptions(Editor& e, std::uint8_t) { animatorCommand(e); }
@@ -50,7 +60,7 @@ void pagePrompt(Editor& e, std::uint8_t) {
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
 
-void restoreLine(Editor& e, std::uint8_t) { restoreRow(pageEdit(e), e.area.cursorRow); }
+void restoreLine(Editor& e, std::uint8_t) { restoreRowAndRecording(e, e.area.cursorRow); }
 
 void exitOrShellCommand(Editor& e, std::uint8_t) { exitOrShell(e); }
 
@@ -131,7 +141,7 @@ constexpr Command kCommands[] = {
     {scan::AltM, scan::AltM, drawModeCommand},
     {scan::AltQ, scan::AltQ, redraw},
     {scan::AltW, scan::AltW, notAvailableInNormalMode},
-    {scan::AltZ, scan::AltZ, notAvailableInNormalMode},
+    {scan::AltZ, scan::AltZ, undoCommand},
     {scan::AltR, scan::AltR, restoreLine},
     {scan::AltX, scan::AltX, exitOrShellCommand},
     {scan::AltS, scan::AltS, saveScreen},

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "animation/undo_point.h"
+#include "animation/usage_display.h"
 #include "editor/character_sets.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -81,7 +83,7 @@ void handleCharacter(Editor& e, std::uint8_t c) {
       e.loop.lastMove = Move::None;
       return;
     case kEnter:
-      commitRow(e.pages, e.area.cursorRow);
+      commitRowAndRecording(e, e.area.cursorRow);
       e.area.cursorColumn = 1;
       if (e.area.cursorRow < editRows(e.area)) ++e.area.cursorRow;
       return;
@@ -102,7 +104,7 @@ void handleExtended(Editor& e, std::uint8_t scanCode) {
     DrawCanvas canvas = drawCanvas(e);
     drawLeave(e.draw, canvas, e.loop.lastMove, scanCode);
   }
-  if (commitsRow(scanCode)) commitRow(e.pages, e.area.cursorRow);
+  if (commitsRow(scanCode)) commitRowAndRecording(e, e.area.cursorRow);
   if (moveByKey(e, scanCode)) return;
   if (runCommand(e, scanCode)) return;
   if (scanCode >= scan::F1 && scanCode < scan::F1 + 10) {
@@ -169,6 +171,8 @@ void readAndHandleKey(Editor& e) {
     e.ui.message.pendingMessage.clear();
     clearMessageLine(e.ui);
     closePopup(e.ui);
+    // Clearing the line took the counters with it.
+    showUsage(e);
   }
   std::uint8_t key = readKey(e.keys, e.platform);
   e.loop.lastKey = key;
@@ -232,7 +236,18 @@ int nextTabStop(const Editor& e) {
   return x <= kColumns ? x : 1;
 }
 
-DrawCanvas drawCanvas(Editor& e) { return DrawCanvas{pageEdit(e), {}}; }
+DrawCanvas drawCanvas(Editor& e) {
+  DrawCanvas canvas{pageEdit(e), {}};
+  if (e.animation.animationMode) {
+    // The counters moved the cursor away to the message line; it goes back on the cell.
+    canvas.recordPlacedCell = [&e](int column, int row) {
+      showUsage(e);
+      biosSetCursor(e.platform.display, column, row);
+      setCursorShape(e);
+    };
+  }
+  return canvas;
+}
 
 void moveCursor(Editor& e, int column, int row) {
   e.area.cursorColumn = column;

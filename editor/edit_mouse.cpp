@@ -1,5 +1,8 @@
 #include "editor/edit_mouse.h"
 
+#include "animation/recording_step.h"
+#include "animation/undo_point.h"
+#include "animation/usage_display.h"
 #include "display/mouse_input.h"
 #include "editor/block_marking.h"
 #include "editor/commands.h"
@@ -25,10 +28,12 @@ void stepTowardsMouse(Editor& e) {
   e.loop.lastKey = step.key;
   DrawCanvas canvas = drawCanvas(e);
   if (e.draw.drawMode) drawLeave(e.draw, canvas, e.loop.lastMove, step.key);
-  if (step.dy != 0) commitRow(e.pages, a.cursorRow);
+  if (step.dy != 0) commitRowAndRecording(e, a.cursorRow);
   a.cursorColumn += step.dx;
   a.cursorRow += step.dy;
   e.loop.lastMove = step.move;
+  // Each cell stepped over is a cursor position of its own, as an arrow key's is.
+  recordCursorPosition(e);
   if (e.draw.drawMode) drawArrive(e.draw, canvas, e.loop.lastMove);
   e.ui.mouse.cursorColumn = a.cursorColumn;
   e.ui.mouse.cursorRow = a.cursorRow;
@@ -52,8 +57,9 @@ bool editScreenPoll(Editor& e) {
     return false;
   if (e.keys.helpContext == help::Editing) {
     while (m.column != e.area.cursorColumn || m.row != e.area.cursorRow) stepTowardsMouse(e);
+    showUsage(e);
   } else {
-    if (m.row != e.area.cursorRow) commitRow(e.pages, e.area.cursorRow);
+    if (m.row != e.area.cursorRow) commitRowAndRecording(e, e.area.cursorRow);
     e.area.cursorColumn = m.column;
     e.area.cursorRow = m.row;
     e.ui.mouse.cursorColumn = m.column;

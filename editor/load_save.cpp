@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "animation/editor_playback.h"
+#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
@@ -377,7 +378,7 @@ void loadVexilon(Editor& e, const std::string& fullName, std::string_view title,
     e.pages.behindImageFor = kBehindImageStale;
   }
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-  if (load.status == SaveFileLoadStatus::Loaded) snapshotPages(e.pages, e.animation.animationMode);
+  if (load.status == SaveFileLoadStatus::Loaded) takeUndoPoint(e);
 }
 
 // Loads a named file onto the display and, for editing, into the current page.
@@ -404,7 +405,7 @@ void loadNamedFile(Editor& e, const std::string& fullName, std::string_view titl
   }
   if (!forEditing) return;
   putRect(pageEdit(e), CellRect{1, 1, kColumns, kRows}, e.platform.display.memory);
-  snapshotPages(e.pages, e.animation.animationMode);
+  takeUndoPoint(e);
   e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;
   e.ui.statusDirty = true;
   if (!fromCommandLine) {

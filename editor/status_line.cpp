@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "animation/editor_playback.h"
+#include "animation/recording_step.h"
+#include "animation/undo_point.h"
 #include "editor/character_sets.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
@@ -13,7 +14,6 @@ namespace vx {
 namespace {
 
 constexpr int kStatusRow = 25;
-constexpr int kMessageRow = 24;
 constexpr int kColourColumn = 10, kModeColumn = 16, kInsColumn = 21, kPageColumn = 26, kSetColumn = 34;
 constexpr char kSetRowText[] = "Set:   1=  2=  3=  4=  5=  6=  7=  8=  9=  10= ";
 constexpr int kSetRowCells = 47;
@@ -100,10 +100,9 @@ void showCharacterSet(Editor& e) {
 
 void statusStep(Editor& e) {
   e.colours.effectiveClearBackground = e.animation.animationMode ? 0 : e.colours.clearBackground;
-  if (e.animation.animationMode) replayIfPending(e);
   if (e.area.cursorColumn > kColumns) {
     if (e.area.cursorRow < editRows(e.area)) {
-      commitRow(e.pages, e.area.cursorRow);
+      commitRowAndRecording(e, e.area.cursorRow);
       e.area.cursorColumn = 1;
       ++e.area.cursorRow;
     } else {
@@ -111,9 +110,12 @@ void statusStep(Editor& e) {
     }
   }
   if (e.area.cursorRow > editRows(e.area)) e.area.cursorRow = editRows(e.area);
+  // The cursor is back on the page before its place is recorded: a cursor left in
+  // column 81 by typing would name no cell.
+  recordBeforeKey(e);
   cursorHidden(e.platform.display);
   setTextColours(e.platform.display, schemeColour(e, slot::MessageText) & 0x0F, schemeColour(e, slot::MessageText) >> 4);
-  showMessage(e.ui, e.ui.message.pendingMessage, true, kMessageRow);
+  showMessageWithUsage(e);
   cursorHidden(e.platform.display);
   if (e.area.fullScreenEditing) return;
   if (e.ui.statusDirty) {

@@ -27,6 +27,7 @@
 #include "formats/ansi_reader.h"
 #include "formats/native_file.h"
 #include "temp_dir.h"
+#include "tests/animation/animation_file.h"
 
 namespace vx {
 namespace {
@@ -69,6 +70,7 @@ class WatchedPlatform : public HeadlessPlatform {
 };
 
 using test::TempDir;
+using test::animationFile;
 
 // The editor on a headless machine in a directory of its own.
 struct Session {
@@ -131,20 +133,6 @@ struct Session {
     return all.find(text) != std::string::npos;
   }
 };
-
-// The bytes of a Vexilon file holding the recording in Animator form.
-std::string animationFile(const std::vector<AnimationRecord>& records) {
-  SaveFileState state;
-  state.pages = makePageStore(4, Colours{});
-  state.ruler.assign(kColumns, static_cast<char>(196));
-  state.animation = makeAnimationBuffer(kDefaultAnimationCapacity);
-  state.animation.animationMode = true;
-  std::copy(records.begin(), records.end(), state.animation.records.begin());
-  state.animation.used = state.animation.limit = static_cast<std::uint16_t>(records.size());
-  std::string out;
-  EXPECT_EQ(writeSaveFile(stringSink(out), state), 0);
-  return out;
-}
 
 std::vector<AnimationRecord> rowOfLetters(int count) {
   std::vector<AnimationRecord> records;
