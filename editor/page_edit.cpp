@@ -73,6 +73,14 @@ void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
                 std::min(rect.bottom, editRows(edit.area)));
 }
 
+void putPage(const PageEdit& edit, int n, const Page& image) {
+  if (n < 1 || n > edit.pages.pageCount) return;
+  pageImage(edit.pages, n) = image;
+  edit.pages.pageSaved[static_cast<std::size_t>(n - 1)] = false;
+  if (n > edit.pages.currentPage) edit.pages.behindImageFor = kBehindImageStale;
+  if (n == edit.pages.currentPage || edit.pages.layersShown) refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
+}
+
 void restoreRow(const PageEdit& edit, int row) {
   if (row < 1 || row > kRows) return;
   putRect(edit, CellRect{1, row, kColumns, row}, restoreCopy(edit.pages, edit.pages.currentPage));

@@ -43,6 +43,10 @@ void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill);
 // account of what is saved and recorded.
 void putRect(const PageEdit& edit, const CellRect& rect, const Page& source);
 
+// Page n (any page) becomes image: it is marked unsaved, the layers behind the current
+// Page are rebuilt when it lies behind it, and the current Page is shown. Not recorded.
+void putPage(const PageEdit& edit, int n, const Page& image);
+
 // Restore Current Line: puts row back as it was in the restore copy and shows it. Row
 // 0 restores nothing: in Animator mode the caller has put the recording back first, and
 // an abandoned block operation wants only that.
