@@ -287,6 +287,7 @@ TEST(BlockOperations, RecordingFollowsEveryBlockOperation) {
       "ABC<Alt-B><Left><Left><Left> <Right><Right> M<Right><Esc>",
       to(1, 1) + "ABCDEF" + mark({2, 1, 3, 1}) + "D",
       to(1, 1) + "ABCDEF" + mark({2, 1, 3, 1}) + "E",
+      to(1, 1) + "ABCDEF" + mark({2, 1, 3, 1}) + "RB",  // rescan from the bottom
   };
   for (const std::string& keys : cases) {
     EditorRig rig = animatorEdit(keys);
