@@ -152,6 +152,10 @@ void dropRecordedArea(AnimationBuffer& b, int left, int top, int right, int bott
   removeBeforeLimit(b, [&](const AnimationRecord& r) { return cellOfPageIn(r, page, left, top, right, bottom); });
 }
 
+void rewriteRecordedCells(AnimationBuffer& b, const std::function<bool(AnimationRecord&)>& rewrite) {
+  removeBeforeLimit(b, [&](AnimationRecord& r) { return isCellRecord(r) && !rewrite(r); });
+}
+
 int recordBlock(AnimationBuffer& b, const BlockPaste& p) {
   // Only what lies on the source page can be read.
   const int width = std::min(p.width, kColumns - p.sourceColumn + 1);

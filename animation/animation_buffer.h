@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "animation/animation_record.h"
 #include "core/cell.h"
@@ -58,6 +59,12 @@ void moveRecordedArea(AnimationBuffer& b, int left, int top, int right, int bott
                       int page);
 // Removes the page's cell records before the limit that lie in the rectangle.
 void dropRecordedArea(AnimationBuffer& b, int left, int top, int right, int bottom, int page);
+
+// Every cell record before the limit passes through rewrite, which may change its
+// `where` or answer false to remove the record; the order of the rest is kept and the
+// tail stays. For rewrites a rectangle shift cannot say, such as a block that wraps at
+// the editable rows or lands only on empty cells.
+void rewriteRecordedCells(AnimationBuffer& b, const std::function<bool(AnimationRecord&)>& rewrite);
 
 // A pasted block, appended at the limit until the gap is full. The source is the
 // width x height rectangle of source from (sourceColumn, sourceRow); it lands at

@@ -7,6 +7,7 @@
 #include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/mouse_input.h"
+#include "editor/block_options.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
 #include "editor/layers.h"
@@ -42,8 +43,6 @@ void showMarking(Editor& e, const Corner& first) {
   showPosition(e, x, y);
   biosSetCursor(e.platform.display, x, y);
 }
-
-
 
 // Tracks the cursor (keys and mouse) until Esc, Space or L; returns that key.
 std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
@@ -86,6 +85,8 @@ void markBlock(Editor& e, bool mouseMode) {
   e.keys.helpContext = help::BlockMarking;
   e.loop.savedCursorColumn = e.area.cursorColumn;
   e.loop.savedCursorRow = e.area.cursorRow;
+  // The recording's undo point goes with the pages': an abandoned block operation puts
+  // both back.
   takeUndoPoint(e);
   e.ui.statusDirty = true;
   Corner first;
@@ -109,9 +110,7 @@ void markBlock(Editor& e, bool mouseMode) {
       continue;
     }
     e.loop.markedBlock = MarkedBlock{first.column, first.row, e.area.cursorColumn, e.area.cursorRow};
-    // The block options arrive with the block operations; until then the marked block
-    // is remembered for the next "Last block" and the screen comes back.
-    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+    if (blockOptions(e)) markRowChanged(e.pages);
     return;
   }
 }

@@ -436,22 +436,23 @@ void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlo
   if (e.animation.animationMode) rebuildBehindImage(e.pages, e.colours);
 }
 
-void loadCommand(Editor& e, std::string_view title, bool forEditing) {
+bool loadCommand(Editor& e, std::string_view title, bool forEditing) {
   if (forEditing && !e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] &&
       !askYesNo(e.ui, "Current Screen has not been Saved. Continue")) {
-    return;
+    return false;
   }
   const std::optional<ChosenFile> file = chooseFile(e, title, 'A', SelectorMode::ExistingFile);
   if (!file) {
     refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-    return;
+    return false;
   }
   if (forEditing && replacesOtherUnsavedPages(e, file->fullName) &&
       !askYesNo(e.ui, "Other Pages have not been Saved. Continue")) {
     refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-    return;
+    return false;
   }
   loadFile(e, file->fullName, title, forEditing);
+  return loadKindOf(file->fullName) != LoadKind::Vexilon;
 }
 
 void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request) {

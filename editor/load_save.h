@@ -47,8 +47,10 @@ void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlo
 
 // Asks for a file and loads it. forEditing: into the current page (Alt-L); otherwise
 // only onto the display (viewing, block load). title names the command in the file
-// selector and in messages ("Load Screen", "View Screen", "Block Load").
-void loadCommand(Editor& e, std::string_view title, bool forEditing);
+// selector and in messages ("Load Screen", "View Screen", "Block Load"). False when no
+// file was taken or it was a Vexilon file, which never reaches the display this way;
+// after any other file the display shows what its reader left there.
+bool loadCommand(Editor& e, std::string_view title, bool forEditing);
 
 // Loads a file already named and checked, choosing the reader by the extension; the
 // result goes to the message line. The rest of loadCommand after its file selector.
