@@ -39,23 +39,6 @@ class PictureMessages {
   bool fullScreen_, popupShown_;
 };
 
-void timedPause(UiContext& ui, const CommandRules& rules, int seconds) {
-  if (!rules.pauseMessages && !rules.pausesWithoutMessages) return;
-  if (rules.pauseMessages) showPopup(ui, "Pausing for " + numberText(seconds) + " seconds...", true);
-  waitSeconds(ui, seconds);
-  // The key that cut the pause short is spent on it.
-  if (ui.keys.keyAvailable()) readUpperKey(ui.keys);
-  if (rules.pauseMessages) closePopup(ui);
-}
-
-void keyPause(UiContext& ui, const CommandRules& rules) {
-  if (rules.pauseMessages) {
-    pressAnyKey(ui, "Pause");
-  } else if (rules.pausesWithoutMessages) {
-    readUpperKey(ui.keys);
-  }
-}
-
 // The include's text onto the screen. False on a read error.
 bool drawInclude(Platform& p, AnsiTerminal& terminal, DosFiles& files, int handle) {
   std::array<std::uint8_t, kIncludeBufferSize> buffer;
@@ -76,6 +59,23 @@ bool drawInclude(Platform& p, AnsiTerminal& terminal, DosFiles& files, int handl
 }
 
 }  // namespace
+
+void timedPause(UiContext& ui, const CommandRules& rules, int seconds) {
+  if (!rules.pauseMessages && !rules.pausesWithoutMessages) return;
+  if (rules.pauseMessages) showPopup(ui, "Pausing for " + numberText(seconds) + " seconds...", true);
+  waitSeconds(ui, seconds);
+  // The key that cut the pause short is spent on it.
+  if (ui.keys.keyAvailable()) readUpperKey(ui.keys);
+  if (rules.pauseMessages) closePopup(ui);
+}
+
+void keyPause(UiContext& ui, const CommandRules& rules) {
+  if (rules.pauseMessages) {
+    pressAnyKey(ui, "Pause");
+  } else if (rules.pausesWithoutMessages) {
+    readUpperKey(ui.keys);
+  }
+}
 
 void playInclude(UiContext& ui, AnsiTerminal& terminal, const SlotTexts& names, int slot) {
   terminal.reset(kIncludeForeground, kIncludeBackground);

@@ -37,6 +37,15 @@ struct CommandContext {
   CommandRules rules;
 };
 
+// A timed pause of the given seconds: a message when the rules show them, a key ends
+// the wait early and is read. The viewer's /t passes its seconds here directly, since
+// a command record's 7-bit argument could not hold its 1-255.
+void timedPause(UiContext& ui, const CommandRules& rules, int seconds);
+
+// A key pause: "Pause" and any key with messages, a bare key read without them when
+// the rules still wait.
+void keyPause(UiContext& ui, const CommandRules& rules);
+
 // Carries out one command record. For its duration messages appear in the pop-up box
 // over the picture, which puts back what it covered when it closes.
 void handleCommand(CommandContext& c, std::uint16_t where, std::uint16_t what);

@@ -8,16 +8,17 @@ namespace vx {
 
 namespace {
 
-constexpr std::uint32_t kPageCost = 2 * kPageBytes;  // the image and its restore copy
 constexpr int kRecordStep = 100;
-constexpr std::uint32_t kRecordStepCost = 2 * kRecordStep * 4;  // two arrays of 4-byte records
+// The shortfall is told as this many kbytes less the free ones.
+constexpr int kKbytesToAsk = 11;
 
 }  // namespace
 
-MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int configuredCapacity) {
+MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int configuredCapacity,
+                        const MemoryCosts& costs) {
   MemoryBudget budget;
   if (freeBytes < kMinimumFreeMemory) {
-    budget.kbytesShort = 11 - static_cast<int>(freeBytes / 1024);
+    budget.kbytesShort = kKbytesToAsk - static_cast<int>(freeBytes / 1024);
     return budget;
   }
   budget.enough = true;
@@ -25,14 +26,14 @@ MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int config
   // something over, so the program's own needs are never eaten up to the last byte.
   std::uint32_t left = freeBytes;
   const int pagesWanted = std::clamp(configuredPages, 1, kMaxPages);
-  while (budget.pageCount < pagesWanted && left > kPageCost) {
-    left -= kPageCost;
+  while (budget.pageCount < pagesWanted && left > costs.perPage) {
+    left -= costs.perPage;
     ++budget.pageCount;
   }
   const int recordsWanted = std::max(configuredCapacity, 0);
   int granted = 0;
-  while (granted < recordsWanted && left > kRecordStepCost) {
-    left -= kRecordStepCost;
+  while (granted < recordsWanted && left > costs.perHundredRecords) {
+    left -= costs.perHundredRecords;
     granted += kRecordStep;
   }
   budget.capacity = std::min(granted, recordsWanted);

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/cell.h"
+
 namespace vx {
 
 constexpr std::uint32_t kMinimumFreeMemory = 10000;
@@ -14,8 +16,19 @@ struct MemoryBudget {
   int capacity = 0;        // animation records granted
 };
 
+// What a program spends on each Page and on each hundred animation records.
+struct MemoryCosts {
+  std::uint32_t perPage = 0;
+  std::uint32_t perHundredRecords = 0;
+};
+// The editor keeps a restore copy of every Page and the recording's undo snapshot.
+constexpr MemoryCosts kEditorMemoryCosts{.perPage = 2 * kPageBytes, .perHundredRecords = 2 * 100 * 4};
+// The viewer keeps one buffer a Page and one array of 4-byte records.
+constexpr MemoryCosts kViewerMemoryCosts{.perPage = kPageBytes, .perHundredRecords = 100 * 4};
+
 // freeBytes is the largest free block; configuredPages and configuredCapacity are the
 // built-in settings (8 Pages, 16000 records).
-MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int configuredCapacity);
+MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int configuredCapacity,
+                        const MemoryCosts& costs = kEditorMemoryCosts);
 
 }  // namespace vx

@@ -38,4 +38,13 @@ const BuiltInSettings& builtInSettings() {
   return settings;
 }
 
+int runningTextMode(int mode) {
+  if (mode == 0 || mode == 1) return mode + 2;
+  return mode == 2 || mode == 3 || mode == 7 ? mode : 3;
+}
+
+const ColorScheme& schemeForMode(const BuiltInSettings& settings, int mode) {
+  return mode == 7 ? settings.monoScheme : mode == 2 ? settings.mode2Scheme : settings.colourScheme;
+}
+
 }  // namespace vx

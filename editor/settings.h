@@ -45,4 +45,11 @@ struct BuiltInSettings {
 // The editor's built-in settings.
 const BuiltInSettings& builtInSettings();
 
+// The text mode both programs run in for a mode asked for: monochrome stays, the
+// 40-column modes become their 80-column forms, anything else is colour text.
+int runningTextMode(int mode);
+
+// The interface colours of a running text mode.
+const ColorScheme& schemeForMode(const BuiltInSettings& settings, int mode);
+
 }  // namespace vx

@@ -29,14 +29,8 @@ void consoleColours(Editor& e, int foreground, int background) {
 void chooseDisplay(Editor& e) {
   Display& d = e.platform.display;
   e.startup.startupVideoMode = d.videoMode;
-  int mode = e.settings.videoModeSetting == 255 ? d.videoMode : (e.settings.videoModeSetting & 0xFF);
-  if (mode == 7) {
-    e.ui.scheme = e.settings.monoScheme;
-  } else {
-    if (mode == 0 || mode == 1) mode += 2;  // 40-column modes become their 80-column forms
-    if (mode != 2 && mode != 3) mode = 3;
-    e.ui.scheme = mode == 2 ? e.settings.mode2Scheme : e.settings.colourScheme;
-  }
+  const int mode = runningTextMode(e.settings.videoModeSetting == 255 ? d.videoMode : (e.settings.videoModeSetting & 0xFF));
+  e.ui.scheme = schemeForMode(e.settings, mode);
   d.videoMode = mode;
 }
 

@@ -1,34 +1,28 @@
 #include "viewer/animation_show.h"
 
-#include <string>
-
-#include "ui/message_line.h"
-#include "ui/prompts.h"
-#include "viewer/show_native.h"
+#include "animation/pauses.h"
+#include "animation/playback.h"
 #include "viewer/viewer.h"
 
 namespace vx {
+namespace {
+
+// The viewer always draws the whole screen: no message or status rows are kept free.
+constexpr int kViewerEditableBytes = kPageBytes;
+
+}  // namespace
 
 void showAnimation(Viewer& v) {
-  // Until the shared replay is connected, the pages are shown as the load left them.
-  showCurrentPage(v);
+  AnimationBuffer& animation = v.model.animation;
+  const ReplayView view{v.platform.display.memory, kViewerEditableBytes, v.speed};
+  clearForReplay(v.model.pages, v.model.colours, view);
+  CommandContext context{v.ui, v.terminal, animation.includeNames, viewerCommandRules(v.pauseMessages)};
+  playRecords(v.platform, animation, animation.limit, v.model.pages, view,
+              [&context](std::uint16_t where, std::uint16_t what) { handleCommand(context, where, what); });
 }
 
-void keyPause(Viewer& v) {
-  if (v.pauseMessages) {
-    pressAnyKey(v.ui, "Pause");
-    return;
-  }
-  readUpperKey(v.ui.keys);
-}
+void keyPause(Viewer& v) { keyPause(v.ui, viewerCommandRules(v.pauseMessages)); }
 
-void timedPause(Viewer& v, int seconds) {
-  UiContext& ui = v.ui;
-  if (v.pauseMessages) showPopup(ui, "Pausing for " + numberText(seconds) + " seconds...", true);
-  waitSeconds(ui, seconds);
-  // The key that ended the wait is spent on it, an extended key whole.
-  if (ui.keys.keyAvailable()) readUpperKey(ui.keys);
-  if (v.pauseMessages) closePopup(ui);
-}
+void timedPause(Viewer& v, int seconds) { timedPause(v.ui, viewerCommandRules(v.pauseMessages), seconds); }
 
 }  // namespace vx

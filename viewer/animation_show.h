@@ -1,10 +1,6 @@
 // What the viewer takes from the shared playback: replaying an animation from a save
-// file, and the key and timed pauses that the /k and /t options ask for directly.
-//
-// TO CONNECT AFTER MERGE: these three are the viewer's edition of `replay` and
-// `handleCommand` in animation/playback.*. showAnimation becomes replay(screen, limit,
-// clear) at the viewer's speed; keyPause and timedPause become handleCommand's key
-// pause and timed pause (the timed one must keep taking 0-255 seconds: see timedPause).
+// file, and the key and timed pauses that the /k and /t options ask for directly, all
+// under the viewer's command rules.
 #pragma once
 
 namespace vx {

@@ -4,6 +4,7 @@
 
 #include "core/bios.h"
 #include "display/console.h"
+#include "editor/memory_budget.h"
 #include "editor/settings.h"
 #include "formats/native_header.h"
 #include "viewer/script.h"
@@ -12,37 +13,16 @@
 namespace vx {
 namespace {
 
-constexpr std::uint32_t kViewerMinimumMemory = 10000;
-// The shortfall is told as this many kbytes less the free ones.
-constexpr int kKbytesToAsk = 11;
-constexpr int kViewerPageCost = kPageBytes;  // one buffer a page
-constexpr int kRecordStep = 100;
-constexpr int kRecordStepCost = kRecordStep * 4;  // one array of 4-byte records
-constexpr int kMaxViewerPages = 8;
 constexpr Attribute kDosTextAttribute = 0x07;  // light grey on black, as the mode set leaves it
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-// Grants steps of cost while more than one step's cost remains, up to wanted steps.
-int grant(std::uint32_t& left, int wanted, std::uint32_t cost) {
-  int steps = 0;
-  while (steps < wanted && left > cost) {
-    left -= cost;
-    ++steps;
-  }
-  return steps;
-}
 
 // The mode the viewer runs in, chosen as the editor chooses it from the mode found:
 // 40-column modes become their 80-column forms, anything else colour text.
 void setVideoMode(Viewer& v) {
   Display& d = v.platform.display;
-  const BuiltInSettings& settings = builtInSettings();
-  int mode = d.videoMode;
-  if (mode == 0 || mode == 1) mode += 2;
-  if (mode != 2 && mode != 3 && mode != 7) mode = 3;
-  d.videoMode = mode;
-  v.ui.scheme = mode == 7 ? settings.monoScheme : mode == 2 ? settings.mode2Scheme : settings.colourScheme;
+  d.videoMode = runningTextMode(d.videoMode);
+  v.ui.scheme = schemeForMode(builtInSettings(), d.videoMode);
   // Setting the mode blanks the screen.
   consoleSetWindow(d, 1, 1, kColumns, kRows);
   d.textAttribute = kDosTextAttribute;
@@ -59,14 +39,6 @@ void writeLines(Viewer& v, std::initializer_list<std::string_view> lines) {
 
 }  // namespace
 
-ViewerBudget viewerBudget(std::uint32_t freeBytes) {
-  std::uint32_t left = freeBytes;
-  ViewerBudget budget;
-  budget.pageCount = grant(left, kMaxViewerPages, kViewerPageCost);
-  budget.capacity = grant(left, kDefaultAnimationCapacity / kRecordStep, kRecordStepCost) * kRecordStep;
-  return budget;
-}
-
 int runViewer(Viewer& v) {
   Platform& p = v.platform;
   initMouse(v.ui);
@@ -75,14 +47,14 @@ int runViewer(Viewer& v) {
   const std::string banner = std::string(kViewerName) + " v" + std::string(kProgramVersion) +
                              " - slide shows of Vexilon pictures and animations";
   writeLines(v, {banner});
-  if (freeBytes < kViewerMinimumMemory) {
-    const std::string shortBy = std::to_string(kKbytesToAsk - static_cast<int>(freeBytes / 1024));
+  const MemoryBudget budget = planMemory(freeBytes, kMaxPages, kDefaultAnimationCapacity, kViewerMemoryCosts);
+  if (!budget.enough) {
+    const std::string shortBy = std::to_string(budget.kbytesShort);
     writeLines(v, {"", "There is insufficient memory for VEXSHOW to operate properly.",
                    shortBy + " kbytes of additional space is required."});
     return 0;
   }
 
-  const ViewerBudget budget = viewerBudget(freeBytes);
   v.model.pages = makePageStore(budget.pageCount, v.model.colours);
   v.model.pages.restoreCopies.clear();
   v.model.animation = makeAnimationBuffer(static_cast<std::uint16_t>(budget.capacity));

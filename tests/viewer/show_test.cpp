@@ -148,6 +148,47 @@ TEST(ViewerShow, SaveFilesBeyondTheViewersMemoryWarn) {
   EXPECT_EQ(show(dir, {"ANIM.VX"}, "x", 32800)->viewer->model.animation.limit, 100);
 }
 
+// "ABC" typed along row 2 of page 1 with a key pause after "AB", an "E" on page 2 that
+// shows through the layers, and a "D" recorded past the limit. The pages hold the
+// picture at the limit, as the editor saves them.
+std::string typedAnimation() {
+  SaveFileState state = eightBlankPages();
+  state.pages.layersShown = true;
+  putText(pageImage(state.pages, 1), 1, 2, "ABC");
+  putText(pageImage(state.pages, 2), 1, 3, "E");
+  const AnimationRecord records[] = {{cellWhere(1, 2, 1), 0x0741}, {cellWhere(1, 3, 2), 0x0745},
+                                     {cellWhere(2, 2, 1), 0x0742}, {0x0108, 0},
+                                     {cellWhere(3, 2, 1), 0x0743}, {cellWhere(4, 2, 1), 0x0744}};
+  state.animation = makeAnimationBuffer(std::size(records));
+  state.animation.animationMode = true;
+  for (std::size_t i = 0; i < std::size(records); ++i) state.animation.records[i] = records[i];
+  state.animation.used = std::size(records);
+  state.animation.limit = std::size(records) - 1;
+  return savedFile(state);
+}
+
+TEST(ViewerShow, AnimationsReplayUpToTheirLimit) {
+  ShowDir dir;
+  dir.write("ANIM.VX", typedAnimation());
+  // The replay starts from blank pages: at the key pause only what came before is drawn.
+  auto paused = show(dir, {"ANIM.VX"});
+  EXPECT_EQ(paused->row(2), "AB");
+  EXPECT_EQ(paused->row(3), "E");
+  EXPECT_TRUE(paused->shows("Pause - Press Any Key"));
+  // Answered, the show ends on the pages' picture, layers and all, without the record
+  // past the limit.
+  for (const std::vector<std::string>& parameters : {std::vector<std::string>{"ANIM.VX"}, {"/p", "/s3", "ANIM.VX"}}) {
+    auto done = show(dir, parameters, "x");
+    EXPECT_EQ(done->row(2), "ABC") << parameters[0];
+    EXPECT_EQ(done->row(3), "E") << parameters[0];
+    EXPECT_FALSE(done->shows("Pause")) << parameters[0];
+  }
+  // Without pause messages the pause still waits for its key, only silently.
+  auto silent = show(dir, {"/p", "ANIM.VX"});
+  EXPECT_EQ(silent->row(2), "AB");
+  EXPECT_FALSE(silent->shows("Pause"));
+}
+
 TEST(ViewerShow, TimedPausesWaitTheirSecondsWithOrWithoutMessages) {
   ShowDir dir;
   struct Case {
