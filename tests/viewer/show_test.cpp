@@ -176,9 +176,10 @@ TEST(ViewerShow, AnimationsReplayUpToTheirLimit) {
   EXPECT_EQ(paused->row(3), "E");
   EXPECT_TRUE(paused->shows("Pause - Press Any Key"));
   // Answered, the show ends on the pages' picture, layers and all, without the record
-  // past the limit.
+  // past the limit. At a speed the first key only hurries the drawing, so a second one
+  // answers the pause.
   for (const std::vector<std::string>& parameters : {std::vector<std::string>{"ANIM.VX"}, {"/p", "/s3", "ANIM.VX"}}) {
-    auto done = show(dir, parameters, "x");
+    auto done = show(dir, parameters, "xx");
     EXPECT_EQ(done->row(2), "ABC") << parameters[0];
     EXPECT_EQ(done->row(3), "E") << parameters[0];
     EXPECT_FALSE(done->shows("Pause")) << parameters[0];
