@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/page_store.h"
+#include "display/page_store.h"
 
 namespace vx {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
-#include "formats/ansi_reader.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
 

@@ -8,7 +8,7 @@
 
 #include "animation/animation_record.h"
 #include "core/cell.h"
-#include "editor/page_store.h"
+#include "display/page_store.h"
 
 namespace vx {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "animation/animation_buffer.h"
-#include "animation/cell_undo.h"
 #include "core/drawing_platform.h"
+#include "editor/animator/cell_undo.h"
 #include "editor/editor.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "animation/editor_playback.h"
 #include "core/headless/headless_platform.h"
+#include "editor/animator/editor_playback.h"
 #include "editor/editor.h"
 #include "editor/load_save.h"
 #include "editor/startup.h"

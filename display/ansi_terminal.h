@@ -18,6 +18,10 @@ constexpr int kAnsiParameterMax = 255;  // parameter characters kept per sequenc
 constexpr int kAnsiParameterCap = 80;   // larger numbers count as this
 constexpr std::uint32_t kAnsiUnlimitedBells = std::numeric_limits<std::uint32_t>::max();
 
+// Bells that sound during one load; further bell bytes are silent, since every bell
+// holds the program for its tone.
+constexpr std::uint32_t kAnsiBellsPerLoad = 4;
+
 enum AnsiParseState : std::uint8_t {
   kAnsiNormal = 0,      // plain text
   kAnsiEscape = 1,      // ESC seen

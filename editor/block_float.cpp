@@ -4,14 +4,14 @@
 #include <string>
 
 #include "animation/animation_buffer.h"
-#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/console.h"
+#include "display/layers.h"
 #include "display/video.h"
+#include "editor/animator/undo_point.h"
 #include "editor/block_recording.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "editor/page_edit.h"
 #include "editor/paste_block.h"
 #include "editor/status_line.h"

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <string>
 
-#include "animation/undo_point.h"
 #include "core/bios.h"
+#include "display/layers.h"
 #include "display/mouse_input.h"
+#include "editor/animator/undo_point.h"
 #include "editor/block_options.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "editor/status_line.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "animation/entry_scan.h"
-#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/console.h"
+#include "display/layers.h"
 #include "display/video.h"
+#include "editor/animator/entry_scan.h"
+#include "editor/animator/undo_point.h"
 #include "editor/block_float.h"
 #include "editor/block_load.h"
 #include "editor/block_recording.h"
 #include "editor/editor.h"
 #include "editor/fill_options.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/page_edit.h"
 #include "editor/text_operations.h"

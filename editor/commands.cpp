@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "animation/animator_command.h"
-#include "animation/cell_undo.h"
-#include "animation/editor_playback.h"
-#include "animation/undo_point.h"
+#include "display/layers.h"
+#include "editor/animator/animator_command.h"
+#include "editor/animator/cell_undo.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/undo_point.h"
 #include "editor/block_marking.h"
 #include "editor/charset_chart.h"
 #include "editor/editor.h"
 #include "editor/exit_shell.h"
 #include "editor/global_options.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/page_edit.h"
 #include "editor/paint.h"

@@ -4,15 +4,15 @@
 #include <exception>
 #include <string>
 
-#include "animation/undo_point.h"
-#include "animation/usage_display.h"
+#include "core/bios.h"
+#include "display/layers.h"
+#include "display/mouse_input.h"
+#include "editor/animator/undo_point.h"
+#include "editor/animator/usage_display.h"
 #include "editor/character_sets.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
-#include "core/bios.h"
-#include "display/mouse_input.h"
 #include "editor/edit_mouse.h"
-#include "editor/layers.h"
+#include "editor/editor.h"
 #include "editor/line_sets.h"
 #include "editor/page_edit.h"
 #include "editor/status_line.h"

@@ -1,16 +1,16 @@
 #include "editor/edit_mouse.h"
 
-#include "animation/recording_step.h"
-#include "animation/undo_point.h"
-#include "animation/usage_display.h"
 #include "display/mouse_input.h"
+#include "editor/animator/recording_step.h"
+#include "editor/animator/undo_point.h"
+#include "editor/animator/usage_display.h"
 #include "editor/block_marking.h"
 #include "editor/commands.h"
 #include "editor/edit_loop.h"
-#include "editor/status_line.h"
-#include "ui/message_line.h"
 #include "editor/editor.h"
+#include "editor/status_line.h"
 #include "help/help_contexts.h"
+#include "ui/message_line.h"
 
 namespace vx {
 namespace {

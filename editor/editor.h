@@ -5,15 +5,15 @@
 #include <string>
 
 #include "animation/animation_record.h"
-#include "animation/editor_playback.h"
 #include "core/platform.h"
 #include "display/console.h"
+#include "display/page_store.h"
 #include "display/video.h"
+#include "editor/animator/editor_playback.h"
 #include "editor/line_draw.h"
 #include "editor/load_save.h"
-#include "editor/page_store.h"
-#include "editor/settings.h"
 #include "help/key_reader.h"
+#include "ui/settings.h"
 #include "ui/ui_context.h"
 
 namespace vx {

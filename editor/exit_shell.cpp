@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/bios.h"
+#include "display/layers.h"
 #include "display/mouse_input.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "help/help_contexts.h"
 #include "ui/prompts.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "animation/animation_buffer.h"
+#include "display/layers.h"
 #include "editor/editor.h"
 #include "editor/fill_character.h"
-#include "editor/layers.h"
 #include "editor/page_edit.h"
 #include "editor/recorded_colours.h"
 #include "help/help_contexts.h"

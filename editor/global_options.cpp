@@ -3,11 +3,11 @@
 #include <string>
 
 #include "animation/animation_buffer.h"
-#include "animation/undo_point.h"
+#include "display/layers.h"
+#include "editor/animator/undo_point.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
 #include "editor/fill_options.h"
-#include "editor/layers.h"
 #include "editor/page_edit.h"
 #include "editor/paste_block.h"
 #include "editor/text_operations.h"

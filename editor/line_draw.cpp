@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/pc_keys.h"
-#include "editor/layers.h"
+#include "display/layers.h"
 #include "editor/line_sets.h"
 #include "editor/page_edit.h"
 

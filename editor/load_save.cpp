@@ -4,16 +4,16 @@
 #include <array>
 #include <cctype>
 
-#include "animation/editor_playback.h"
-#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
+#include "display/layers.h"
+#include "editor/animator/ansi_animation_save.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/undo_point.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "editor/page_edit.h"
 #include "editor/status_line.h"
-#include "formats/ansi_animation_writer.h"
 #include "formats/ansi_reader.h"
 #include "formats/ansi_writer.h"
 #include "formats/native_file.h"
@@ -138,7 +138,7 @@ struct ChosenFile {
 std::optional<ChosenFile> chooseFile(Editor& e, std::string_view title, char formatLetter, SelectorMode mode) {
   FileSelectorState& selector = e.loadSave.selector;
   selector.keepDirectory = e.settings.keepDirectory;
-  if (!runFileSelector(e.ui, selector, title, formatLetter, mode)) return std::nullopt;
+  if (!runFileSelector(e.ui, selector, title, defaultExtension(formatLetter), mode)) return std::nullopt;
   return ChosenFile{selector.answer.name, selector.answer.existed};
 }
 
@@ -492,7 +492,7 @@ void loadCommandLineFile(Editor& e, const std::string& argument) {
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   FileCheck check;
   check.name = name;
-  if (!checkFileName(e.platform.files, check, SelectorMode::ExistingFile, 'A')) {
+  if (!checkFileName(e.platform.files, check, SelectorMode::ExistingFile, defaultExtension('A'))) {
     e.ui.message.pendingMessage = (name + "  " + check.errorText).substr(0, kMessageWidth);
     return;
   }

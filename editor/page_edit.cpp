@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "animation/animation_buffer.h"
+#include "display/layers.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 
 namespace vx {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include "animation/animation_record.h"
 #include "core/cell.h"
+#include "display/page_store.h"
 #include "display/video.h"
-#include "editor/page_store.h"
 
 namespace vx {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "animation/editor_playback.h"
-#include "animation/undo_point.h"
+#include "display/layers.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/undo_point.h"
 #include "editor/editor.h"
 #include "editor/fill_character.h"
-#include "editor/layers.h"
 #include "editor/line_sets.h"
 #include "editor/page_edit.h"
 #include "editor/recorded_colours.h"

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "core/bios.h"
+#include "display/layers.h"
+#include "display/mouse_input.h"
 #include "editor/charset_chart.h"
 #include "editor/edit_loop.h"
-#include "display/mouse_input.h"
 #include "editor/editor.h"
 #include "editor/exit_shell.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
-#include "editor/memory_budget.h"
 #include "editor/status_line.h"
 #include "editor/title_screen.h"
+#include "ui/memory_budget.h"
 #include "ui/message_line.h"
 
 namespace vx {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "animation/recording_step.h"
-#include "animation/undo_point.h"
+#include "display/layers.h"
+#include "editor/animator/recording_step.h"
+#include "editor/animator/undo_point.h"
 #include "editor/character_sets.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "ui/message_line.h"
 
 namespace vx {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "animation/animation_buffer.h"
+#include "display/layers.h"
 #include "editor/character_sets.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "editor/line_sets.h"
 #include "editor/page_edit.h"
 #include "help/help_contexts.h"

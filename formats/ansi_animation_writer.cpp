@@ -6,17 +6,14 @@
 #include <string>
 
 #include "animation/animation_record.h"
-#include "animation/editor_playback.h"
-#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "core/dos_files.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
-#include "editor/editor.h"
-#include "editor/layers.h"
-#include "editor/page_store.h"
+#include "display/layers.h"
+#include "display/page_store.h"
 #include "formats/ansi_reader.h"
 #include "ui/message_line.h"
 
@@ -310,38 +307,6 @@ AnimationWriteResult writeAnimation(AnimationSaveParts& parts, const ByteSink& s
   Walk walk{parts, makeAnsiWriter(parts.platform, sink, settings, region, true)};
   walk.run();
   return {walk.w.linesWritten, walk.w.saveErrorCode, walk.replayAfterwards};
-}
-
-AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWriterSettings& settings,
-                                         const SaveRegion& region, std::string_view fileName) {
-  AnimationSaveParts parts{e.platform,
-                           e.ui.video,
-                           e.pages,
-                           e.colours,
-                           editRows(e.area),
-                           e.animation,
-                           e.loadSave.terminal,
-                           fileName,
-                           [&e](std::string_view text) { pressAnyKey(e.ui, text); }};
-  const AnimationWriteResult r = writeAnimation(parts, sink, settings, region);
-  if (r.replayAfterwards) {
-    rebuildAfterAnimationSave(e);
-  } else {
-    // The walk showed the cells as the file draws them; the editor's own layering
-    // differs for NUL cells.
-    refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-  }
-  return r;
-}
-
-void rebuildAfterAnimationSave(Editor& e) {
-  // The replay at full speed, without its pauses and include files, rebuilds the pages;
-  // the display is then redrawn from them.
-  e.animation.replaySpeed = -1;
-  silentReplay(e, e.animation.limit, true);
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-  e.ui.statusDirty = true;
-  takeUndoPoint(e);
 }
 
 }  // namespace vx

@@ -16,7 +16,6 @@ namespace vx {
 struct AnimationBuffer;
 struct AnsiTerminal;
 struct Colours;
-struct Editor;
 struct PageStore;
 
 // A cell that lets the pages behind it show through in the written animation: a
@@ -56,14 +55,5 @@ struct AnimationWriteResult {
 // bottom row decides how the file ends. The file stays open; the caller closes it.
 AnimationWriteResult writeAnimation(AnimationSaveParts& parts, const ByteSink& sink, AnsiWriterSettings& settings,
                                     const SaveRegion& region);
-
-// The editor's Ansi save in Animator mode: the walk over the editor's recording, the
-// rebuild when it asks for one, and the display redrawn from the pages.
-AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWriterSettings& settings,
-                                         const SaveRegion& region, std::string_view fileName);
-
-// Puts the pages and the display back to the recording at its limit after a save that
-// drew include files or stopped half way, and makes that the undo point.
-void rebuildAfterAnimationSave(Editor& e);
 
 }  // namespace vx

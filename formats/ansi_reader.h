@@ -14,10 +14,6 @@ class Platform;
 struct AnimationBuffer;
 struct AnsiTerminal;
 
-// Bells that sound during one load; further bell bytes are silent, since every bell
-// holds the program for its tone.
-constexpr std::uint32_t kAnsiBellsPerLoad = 4;
-
 // What a load needs to know of the editor. The viewer leaves forEditing off.
 struct AnsiReadSetup {
   bool forEditing = false;

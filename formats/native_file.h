@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "animation/animation_record.h"
-#include "editor/page_store.h"
+#include "display/page_store.h"
 #include "formats/ansi_writer.h"
 #include "formats/ansi_writer_settings.h"
 #include "formats/native_header.h"

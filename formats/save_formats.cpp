@@ -64,6 +64,11 @@ const SaveFormat* saveFormatByKey(char key) {
   return nullptr;
 }
 
+std::string_view defaultExtension(char formatLetter) {
+  const SaveFormat* format = saveFormatByKey(formatLetter);
+  return format ? format->extension : std::string_view{};
+}
+
 const SaveFormat& loadFormatOf(std::string_view fullName) {
   const std::string_view tail = fullName.substr(fullName.size() - std::min<std::size_t>(4, fullName.size()));
   const std::size_t dot = tail.rfind('.');

@@ -59,6 +59,9 @@ struct SaveFormat {
 std::span<const SaveFormat> saveFormats();
 // The format of a question key, or nullptr.
 const SaveFormat* saveFormatByKey(char key);
+// The extension a name without one gets for the format letter, empty for any other
+// letter.
+std::string_view defaultExtension(char formatLetter);
 
 // The reader for a file name: the part from the last "." among the name's last four
 // characters, compared with the table; anything else is read as ANSI text.

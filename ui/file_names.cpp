@@ -5,7 +5,6 @@
 
 #include "core/dos/names.h"
 #include "core/dos_files.h"
-#include "formats/save_formats.h"
 
 namespace vx {
 namespace {
@@ -83,11 +82,6 @@ std::string joinedText(std::string_view first, std::string_view second) {
 
 }  // namespace
 
-std::string_view defaultExtension(char formatLetter) {
-  const SaveFormat* format = saveFormatByKey(formatLetter);
-  return format ? format->extension : std::string_view{};
-}
-
 bool isFileNameCharacter(std::uint8_t key) {
   const char c = static_cast<char>(key);
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kNamePunctuation.find(c) != std::string_view::npos;
@@ -160,7 +154,7 @@ std::string shortName(std::string_view fullName) {
   return joinedText(fullName.substr(0, 2), fullName.substr(cut));
 }
 
-bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, char formatLetter) {
+bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, std::string_view defaultExtension) {
   std::string& name = check.name;
   check.errorText.clear();
   check.existed = check.created = false;
@@ -168,7 +162,7 @@ bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, char fo
   // The disk would take "*" and "?" as ordinary characters; DOS refuses them in a name.
   if (good && hasWildcard(name)) check.errorText = kInvalidPathText;
   if (good && check.errorText.empty() && mode != SelectorMode::Directory) {
-    addDefaultExtension(name, defaultExtension(formatLetter));
+    addDefaultExtension(name, defaultExtension);
     std::string current = files.currentDirectory();
     ensureBackslash(current);
     name = fullPath(files, current, name);

@@ -1,5 +1,5 @@
 // File names as the load, save and directory commands take them from the person: the
-// characters a typed name may hold, the default extension of each save format, the path
+// characters a typed name may hold, the default extension added to a bare name, the path
 // operations that complete a typed name into a full DOS name, and the check that tests
 // the completed name against the disk.
 #pragma once
@@ -19,10 +19,6 @@ enum class SelectorMode {
   ExistingFile,  // a file to load or delete: it must be there
   SaveName,      // a name to save under: it must be writable
 };
-
-// The extension a name without one gets for the format letter (formats/save_formats.h),
-// empty for any other letter.
-std::string_view defaultExtension(char formatLetter);
 
 // The keys a typed name may hold (after upper-casing). The slash is taken as well as
 // the backslash, since both separate names on this system.
@@ -64,9 +60,9 @@ struct FileCheck {
   bool created = false;
 };
 
-// Completes check.name (default extension of the format letter, full path, drive) and,
+// Completes check.name (the default extension, if any, full path, drive) and,
 // unless a directory is wanted, tests it on the disk. True when the name is good; else
 // the error text says why, or is empty for an empty name.
-bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, char formatLetter);
+bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, std::string_view defaultExtension);
 
 }  // namespace vx

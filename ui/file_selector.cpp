@@ -64,7 +64,7 @@ struct Selector {
   UiContext& ui;
   FileSelectorState& state;
   SelectorMode mode;
-  char formatLetter;
+  std::string_view defaultExtension;  // given to a name typed without one
   std::string title;
   bool listMode = false;
   bool inPopup = false;  // the save dialog's box holds the prompt
@@ -387,7 +387,7 @@ void enter(Selector& s) {
   FileCheck& answer = s.state.answer;
   answer = FileCheck{};
   answer.name = s.listMode ? fullPath(files(s), s.state.listingDirectory, name) : name;
-  s.result = checkFileName(files(s), answer, s.mode, s.formatLetter);
+  s.result = checkFileName(files(s), answer, s.mode, s.defaultExtension);
   if (!s.result && !answer.errorText.empty()) s.ui.message.pendingMessage = answer.errorText;
   s.done = true;
 }
@@ -426,9 +426,10 @@ struct ContextGuard {
 
 }  // namespace
 
-bool runFileSelector(UiContext& ui, FileSelectorState& state, std::string_view title, char formatLetter,
-                     SelectorMode mode) {
-  Selector s{.ui = ui, .state = state, .mode = mode, .formatLetter = formatLetter, .title = std::string(title)};
+bool runFileSelector(UiContext& ui, FileSelectorState& state, std::string_view title,
+                     std::string_view defaultExtension, SelectorMode mode) {
+  Selector s{
+      .ui = ui, .state = state, .mode = mode, .defaultExtension = defaultExtension, .title = std::string(title)};
   s.listMode = mode != SelectorMode::SaveName;
   Display& d = ui.platform.display;
   const int startColumn = ui.mouse.column, startRow = ui.mouse.row;

@@ -22,10 +22,10 @@ struct FileSelectorState {
   FileCheck answer;
 };
 
-// Asks for the name; the title leads the prompt, the format letter chooses the default
-// extension. True when a good name was chosen: it is then in state.answer. False for
+// Asks for the name; the title leads the prompt, and a name typed without an extension
+// gets the default one (empty for none). True when a good name was chosen: it is then in state.answer. False for
 // Esc, or when the check refused the name, whose reason is then in pendingMessage.
-bool runFileSelector(UiContext& ui, FileSelectorState& state, std::string_view title, char formatLetter,
-                     SelectorMode mode);
+bool runFileSelector(UiContext& ui, FileSelectorState& state, std::string_view title,
+                     std::string_view defaultExtension, SelectorMode mode);
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 
 #include "core/bios.h"
 #include "display/console.h"
+#include "formats/save_formats.h"
 #include "ui/file_names.h"
 #include "ui/message_line.h"
 #include "viewer/animation_show.h"
@@ -17,7 +18,7 @@ constexpr char kOptionStart = '/';
 constexpr char kOptionFileStart = '@';
 constexpr char kQuote = '"';
 constexpr char kPictureFormat = 'A';    // a name without extension is an ANSI picture
-constexpr char kNoFormat = 0;           // option files get no default extension
+constexpr std::string_view kNoExtension;  // option files get no default extension
 constexpr std::size_t kNameMessageMax = 50;
 constexpr int kMaxNumber = 255;
 
@@ -114,7 +115,7 @@ std::size_t optionGroup(Viewer& v, std::string_view text, std::size_t start) {
 void fileItem(Viewer& v, std::string name) {
   ++v.itemCount;
   FileCheck check{.name = std::move(name)};
-  if (checkFileName(v.platform.files, check, SelectorMode::ExistingFile, kPictureFormat)) {
+  if (checkFileName(v.platform.files, check, SelectorMode::ExistingFile, defaultExtension(kPictureFormat))) {
     showFile(v, check.name);
     return;
   }
@@ -180,7 +181,7 @@ std::size_t readOptionFile(Viewer& v, std::string_view text, std::size_t start) 
   }
   DosFiles& files = v.platform.files;
   FileCheck check{.name = upperName(text, start, end)};
-  const int handle = checkFileName(files, check, SelectorMode::ExistingFile, kNoFormat)
+  const int handle = checkFileName(files, check, SelectorMode::ExistingFile, kNoExtension)
                          ? files.open(check.name, OpenMode::Read)
                          : -1;
   if (handle < 0) {

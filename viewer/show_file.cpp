@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/bios.h"
+#include "display/ansi_terminal.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
 #include "formats/ansi_reader.h"

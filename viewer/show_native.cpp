@@ -1,7 +1,7 @@
 #include "viewer/show_native.h"
 
 #include "display/console.h"
-#include "editor/layers.h"
+#include "display/layers.h"
 #include "ui/message_line.h"
 #include "viewer/animation_show.h"
 #include "viewer/viewer.h"

@@ -4,9 +4,9 @@
 
 #include "core/bios.h"
 #include "display/console.h"
-#include "editor/memory_budget.h"
-#include "editor/settings.h"
 #include "formats/native_header.h"
+#include "ui/memory_budget.h"
+#include "ui/settings.h"
 #include "viewer/script.h"
 #include "viewer/viewer.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "editor/page_store.h"
+#include "display/page_store.h"
 
 namespace vx {
 namespace {

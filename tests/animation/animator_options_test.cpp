@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_playback.h"
-#include "editor/layers.h"
+#include "display/layers.h"
+#include "editor/animator/editor_playback.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "animation/animation_buffer.h"
-#include "animation/cell_undo.h"
-#include "animation/undo_point.h"
-#include "editor/layers.h"
+#include "display/layers.h"
+#include "editor/animator/cell_undo.h"
+#include "editor/animator/undo_point.h"
 #include "tests/editor_rig.h"
 
 namespace vx {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "animation/entry_scan.h"
-#include "editor/layers.h"
+#include "display/layers.h"
+#include "editor/animator/entry_scan.h"
 #include "tests/editor_rig.h"
 
 namespace vx {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "animation/editor_playback.h"
 #include "animation/pauses.h"
 #include "animation/playback.h"
 #include "core/drawing_platform.h"
 #include "core/headless/headless_platform.h"
 #include "display/ansi_terminal.h"
+#include "display/layers.h"
+#include "editor/animator/editor_playback.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/startup.h"
 #include "editor/status_line.h"

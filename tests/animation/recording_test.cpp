@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_playback.h"
-#include "animation/entry_scan.h"
-#include "animation/undo_point.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/entry_scan.h"
+#include "editor/animator/undo_point.h"
 #include "tests/animation/animation_file.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"

@@ -4,8 +4,8 @@
 
 #include "animation/animation_buffer.h"
 #include "animation/dialog_window.h"
-#include "animation/slot_list.h"
-#include "animation/usage_display.h"
+#include "editor/animator/slot_list.h"
+#include "editor/animator/usage_display.h"
 #include "tests/editor_rig.h"
 
 namespace vx {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/editor_playback.h"
+#include "editor/animator/editor_playback.h"
 #include "temp_dir.h"
 #include "tests/editor_rig.h"
 

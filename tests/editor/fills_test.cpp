@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_playback.h"
+#include "display/layers.h"
+#include "editor/animator/editor_playback.h"
 #include "editor/fill_options.h"
-#include "editor/layers.h"
+#include "editor/global_options.h"
 #include "editor/line_sets.h"
 #include "editor/paint.h"
-#include "editor/global_options.h"
 #include "editor/text_operations.h"
 #include "tests/editor_rig.h"
 

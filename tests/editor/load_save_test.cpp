@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor_rig.h"
-#include "editor/layers.h"
+#include "display/layers.h"
 #include "editor/load_save.h"
 #include "editor/startup.h"
 #include "formats/ansi_writer.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {

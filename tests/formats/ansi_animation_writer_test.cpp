@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "tests/editor_rig.h"
+#include "display/layers.h"
 #include "display/video.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
 #include "file_size_limit.h"
 #include "golden_bytes.h"
 #include "temp_dir.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {

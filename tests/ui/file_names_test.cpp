@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/dos_files.h"
+#include "formats/save_formats.h"
 
 namespace vx {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(DiskTest, CheckingANameCompletesItAndTestsTheDiskLeavingNothingBehind) {
   };
   for (const Case& c : cases) {
     FileCheck check{.name = c.name};
-    EXPECT_EQ(checkFileName(files, check, c.mode, c.letter), c.good) << c.name;
+    EXPECT_EQ(checkFileName(files, check, c.mode, defaultExtension(c.letter)), c.good) << c.name;
     EXPECT_EQ(check.name, c.full) << c.name;
     EXPECT_EQ(check.errorText, c.error) << c.name;
     EXPECT_EQ(check.existed, c.existed) << c.name;
@@ -146,7 +147,7 @@ TEST_F(DiskTest, CheckingANameCompletesItAndTestsTheDiskLeavingNothingBehind) {
     EXPECT_EQ(onDisk(), before) << c.name << ": the check left something behind";
   }
   FileCheck check{.name = "README"};
-  checkFileName(files, check, SelectorMode::ExistingFile, 'A');
+  checkFileName(files, check, SelectorMode::ExistingFile, ".ANS");
   EXPECT_EQ(check.shortName, "C:README.ANS");
 }
 
@@ -155,16 +156,16 @@ TEST_F(DiskTest, ASaveNameThatCannotBeWrittenIsRefusedBeforeAnythingIsAsked) {
   put("LOCKED.ANS");
   fs::permissions(dir + "/LOCKED.ANS", fs::perms::owner_read, fs::perm_options::replace);
   FileCheck locked{.name = "LOCKED"};
-  EXPECT_FALSE(checkFileName(files, locked, SelectorMode::SaveName, 'A'));
+  EXPECT_FALSE(checkFileName(files, locked, SelectorMode::SaveName, ".ANS"));
   EXPECT_EQ(locked.errorText, kInvalidPathText);
 
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
   FileCheck fresh{.name = "NEW"};
-  EXPECT_FALSE(checkFileName(files, fresh, SelectorMode::SaveName, 'A'));
+  EXPECT_FALSE(checkFileName(files, fresh, SelectorMode::SaveName, ".ANS"));
   EXPECT_EQ(fresh.errorText, kInvalidPathText);
   // Loading from a directory nobody may write still tells a missing file as such.
   FileCheck load{.name = "NEW"};
-  EXPECT_FALSE(checkFileName(files, load, SelectorMode::ExistingFile, 'A'));
+  EXPECT_FALSE(checkFileName(files, load, SelectorMode::ExistingFile, ".ANS"));
   EXPECT_EQ(load.errorText, kFileMissingText);
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/dos_files.h"
+#include "formats/save_formats.h"
 #include "ui/ui_rig.h"
 
 namespace vx {
@@ -44,7 +45,7 @@ class FileSelectorTest : public testing::Test {
   // The selector in the scratch directory, on a rig fed by the keys.
   bool run(UiRig& rig, SelectorMode mode, char letter = 'A', const std::string& title = "Load Screen") {
     EXPECT_TRUE(rig.platform.files.changeDirectory(dos()));
-    return runFileSelector(rig.ui, state, title, letter, mode);
+    return runFileSelector(rig.ui, state, title, defaultExtension(letter), mode);
   }
   // The name in list field n, blanks cut off.
   static std::string fieldText(const UiRig& rig, int n) {
@@ -128,7 +129,7 @@ TEST_F(FileSelectorTest, TheEntryLineShowsTheSelectionAndThePromptWhileChoosing)
     bColour = rig.attribute(fieldColumn(2), 3);
     return inner();
   };
-  runFileSelector(rig.ui, state, "Load Screen", 'A', SelectorMode::ExistingFile);
+  runFileSelector(rig.ui, state, "Load Screen", ".ANS", SelectorMode::ExistingFile);
   EXPECT_EQ(row24, "Load Screen.  Type in filename (d:\\path\\filename.ext) or make selection above:");
   EXPECT_EQ(row25, "X");  // typing replaced the selected name
   EXPECT_EQ(aColour, kFileColour);
@@ -311,7 +312,7 @@ TEST_F(FileSelectorTest, ASaveNameIsAskedOnTheBottomRowsAndNothingIsCreatedUntil
     row25 = test::trimRight(rig.text(25));
     return inner();
   };
-  runFileSelector(rig.ui, state, "Save Screen (Binary format)", 'B', SelectorMode::SaveName);
+  runFileSelector(rig.ui, state, "Save Screen (Binary format)", ".BIN", SelectorMode::SaveName);
   EXPECT_EQ(row24, "Save Screen (Binary format).  Enter filename to use (d:\\path\\filename.ext):");
   EXPECT_EQ(row25, "AB");
 }

@@ -1,4 +1,4 @@
-#include "animation/usage_display.h"
+#include "editor/animator/usage_display.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "animation/slot_list.h"
+#include "editor/animator/slot_list.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "editor/page_store.h"
+#include "display/page_store.h"
 
 #include <algorithm>
 #include <new>

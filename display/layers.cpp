@@ -1,4 +1,4 @@
-#include "editor/layers.h"
+#include "display/layers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "animation/entry_scan.h"
+#include "editor/animator/entry_scan.h"
 
 #include <array>
 #include <string>
@@ -6,8 +6,8 @@
 #include "animation/animation_buffer.h"
 #include "animation/dialog_window.h"
 #include "core/bios.h"
+#include "display/layers.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"

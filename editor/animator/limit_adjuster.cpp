@@ -1,22 +1,22 @@
-#include "animation/limit_adjuster.h"
+#include "editor/animator/limit_adjuster.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "animation/animation_buffer.h"
-#include "animation/cell_undo.h"
-#include "animation/editor_playback.h"
-#include "animation/slot_dialogs.h"
-#include "animation/slot_list.h"
-#include "animation/undo_point.h"
-#include "animation/usage_display.h"
 #include "core/bios.h"
 #include "core/pc_keys.h"
 #include "display/console.h"
+#include "display/layers.h"
+#include "editor/animator/cell_undo.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/slot_dialogs.h"
+#include "editor/animator/slot_list.h"
+#include "editor/animator/undo_point.h"
+#include "editor/animator/usage_display.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 

@@ -1,4 +1,4 @@
-#include "animation/undo_point.h"
+#include "editor/animator/undo_point.h"
 
 #include "animation/animation_buffer.h"
 #include "editor/editor.h"

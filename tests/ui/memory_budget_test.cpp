@@ -1,4 +1,4 @@
-#include "editor/memory_budget.h"
+#include "ui/memory_budget.h"
 
 #include <gtest/gtest.h>
 

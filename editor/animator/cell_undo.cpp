@@ -1,11 +1,11 @@
-#include "animation/cell_undo.h"
+#include "editor/animator/cell_undo.h"
 
 #include <array>
 
 #include "animation/animation_buffer.h"
 #include "display/console.h"
+#include "display/layers.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 
 namespace vx {
 

@@ -1,10 +1,10 @@
 #include "core/drawing_platform.h"
-#include "editor/page_store.h"
+#include "display/page_store.h"
 
 #include <gtest/gtest.h>
 
 #include "core/platform.h"
-#include "editor/layers.h"
+#include "display/layers.h"
 #include "editor/page_edit.h"
 
 namespace vx {

@@ -1,12 +1,12 @@
-#include "animation/editor_playback.h"
+#include "editor/animator/editor_playback.h"
 
 #include <algorithm>
 
 #include "animation/pauses.h"
 #include "animation/playback.h"
+#include "display/layers.h"
 #include "display/video.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
 

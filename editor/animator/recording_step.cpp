@@ -1,8 +1,8 @@
-#include "animation/recording_step.h"
+#include "editor/animator/recording_step.h"
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_playback.h"
-#include "animation/usage_display.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/usage_display.h"
 #include "editor/editor.h"
 #include "ui/message_line.h"
 

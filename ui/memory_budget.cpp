@@ -1,8 +1,8 @@
-#include "editor/memory_budget.h"
+#include "ui/memory_budget.h"
 
 #include <algorithm>
 
-#include "editor/page_store.h"
+#include "display/page_store.h"
 
 namespace vx {
 

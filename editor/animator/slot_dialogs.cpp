@@ -1,14 +1,14 @@
-#include "animation/slot_dialogs.h"
+#include "editor/animator/slot_dialogs.h"
 
 #include <functional>
 #include <string>
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_playback.h"
-#include "animation/slot_list.h"
-#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/console.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/slot_list.h"
+#include "editor/animator/undo_point.h"
 #include "editor/editor.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"

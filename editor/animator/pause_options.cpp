@@ -1,11 +1,11 @@
-#include "animation/pause_options.h"
+#include "editor/animator/pause_options.h"
 
 #include <string>
 
 #include "animation/animation_buffer.h"
-#include "animation/editor_playback.h"
-#include "animation/undo_point.h"
 #include "display/console.h"
+#include "editor/animator/editor_playback.h"
+#include "editor/animator/undo_point.h"
 #include "editor/editor.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"

@@ -2,8 +2,8 @@
 // layer; an empty Cell (space or NUL on black) lets the Pages behind it show through,
 // the solid space (255) and anything on a coloured background hide them.
 #pragma once
+#include "display/page_store.h"
 #include "display/video.h"
-#include "editor/page_store.h"
 
 namespace vx {
 

@@ -1,0 +1,44 @@
+# Fails when a source or header includes a header of a layer above its own. The
+# libraries alone cannot be trusted with that: a static link may still succeed for an
+# upward call that happens to be resolved elsewhere, and an inline function needs no
+# link at all. Run as: cmake -DVX_SOURCE_DIR=<repository> -P tools/check_layers.cmake
+#
+# Each folder's rank; a file may include its own folder and folders of a lower rank.
+# The editor and the viewer share a rank, so neither may include the other.
+set(rank_core 0)
+set(rank_display 1)
+set(rank_ui 2)
+set(rank_help 3)
+set(rank_animation 4)
+set(rank_formats 5)
+set(rank_editor 6)
+set(rank_viewer 6)
+set(rank_apps 7)
+set(folders core display ui help animation formats editor viewer apps)
+
+if(NOT VX_SOURCE_DIR)
+  get_filename_component(VX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
+
+set(violations 0)
+foreach(folder ${folders})
+  file(GLOB_RECURSE files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/${folder}/*.h" "${VX_SOURCE_DIR}/${folder}/*.cpp")
+  foreach(file ${files})
+    file(STRINGS "${VX_SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*$" "\\1" target "${line}")
+      if(target STREQUAL folder OR NOT DEFINED rank_${target})
+        continue()
+      endif()
+      if(NOT rank_${target} LESS rank_${folder})
+        message(SEND_ERROR "${file}: ${folder} may not include ${target}: ${line}")
+        math(EXPR violations "${violations} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) point up the layers")
+endif()
+message(STATUS "Every include points down the layers")
