@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include "help/help_screen.h"
+
 namespace vx {
 
 Editor::Editor(Platform& p)
@@ -13,6 +15,7 @@ Editor::Editor(Platform& p)
   keys.waitMouseOrKey = [this] { return vx::waitMouseOrKey(ui.mouse, platform, ui.keys.keyAvailable); };
   keys.saveFailed = [this](const std::string& message) { ui.message.pendingMessage = message; };
   keys.statusChanged = [this] { ui.statusDirty = true; };
+  keys.showHelp = [this] { showHelp(HelpRequest{ui, keys, helpFile, colourMap}); };
 }
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include "editor/animator/editor_playback.h"
 #include "editor/line_draw.h"
 #include "editor/load_save.h"
+#include "help/help_file.h"
 #include "help/key_reader.h"
 #include "ui/settings.h"
 #include "ui/ui_context.h"
@@ -65,6 +66,7 @@ struct Editor {
   DrawState draw;               // draw mode and the line being drawn
   Page charsetChart{};          // the character-set chart, built at start-up
   KeyReader keys;
+  HelpFile helpFile;            // open from the first help topic until the exit
   AnimationBuffer animation;
   PlaybackState playback;
   ColourMap colourMap = identityColourMap();

@@ -68,6 +68,7 @@ void shellToDos(Editor& e) {
 void closingSequence(Editor& e) {
   Platform& p = e.platform;
   if (e.keys.learningMacro != 0) finishLearning(e.keys, p);
+  closeHelpFile(e.helpFile, p.files);
   cursorHidden(p.display);
   if (e.startup.startupVideoMode == 2 || e.startup.startupVideoMode == 3) {
     for (int i = 0; i <= 10; ++i) {

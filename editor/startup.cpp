@@ -99,6 +99,7 @@ bool startEditor(Editor& e) {
 
   e.ui.message.pendingMessage.clear();
   e.keys.macroFilePath = homeDirectory(e) + kMacroFileName;
+  e.helpFile.path = homeDirectory(e) + help::kHelpFileName;
   if (!loadMacroFile(e.keys, p)) e.ui.message.pendingMessage = "Macro file invalid.  ";
   captureDisplay(p, e.workImage);
 

@@ -16,16 +16,9 @@
 #include <vector>
 
 #include "core/cell.h"
-#include "display/console.h"
+#include "display/crunched_decoder.h"
 
 namespace vx {
-
-// Draws the stream into an 80-column cell buffer (160 bytes a row), its top-left Cell
-// at 1-based (column, row). A row longer than the buffer's goes on into the next one.
-// Cells that would fall outside the buffer are not drawn, and a code cut short by the
-// end of the stream is ignored.
-void decodeCrunched(std::span<const std::uint8_t> stream, std::span<std::uint8_t> target, int column, int row,
-                    const ColourMap& colourMap);
 
 // The stream for columns left..right of rows top..bottom (1-based, inclusive) of the
 // picture. NUL and the solid space come out as spaces, and black spaces at the end of
