@@ -68,14 +68,15 @@ PAGE3_TEXT = [
     (9, "laid over each other; a solid space is black and hides them.  Solid spaces"),
     (10, "are useful for sprite operations that need an area of black which is not"),
     (11, "transparent (see the example file DEMO.VX).  Type a solid space with"),
-    (12, "{Shift-Space}.  Solid spaces flicker under the cursor, so that normal and"),
-    (13, "solid spaces can be told apart."),
-    (15, "{Mouse Users}"),
-    (17, "The {left} button marks blocks, the {right} button opens the pull-down menu and"),
-    (18, "the {middle} button (if present) toggles draw mode.  Inside a sub-command the"),
-    (19, "right button shows a pop-up of the commands available there: choose an option"),
-    (20, "by placing the pointer on it and pressing the right button.  Pressing the"),
-    (21, "right button with the pointer outside the pop-up leaves it."),
+    (12, "{Shift-Space} (or {Ctrl-Space} where Shift-Space cannot be told apart)."),
+    (13, "Solid spaces flicker under the cursor, so that normal and solid spaces can"),
+    (14, "be told apart."),
+    (16, "{Mouse Users}"),
+    (18, "The {left} button marks blocks, the {right} button opens the pull-down menu and"),
+    (19, "the {middle} button (if present) toggles draw mode.  Inside a sub-command the"),
+    (20, "right button shows a pop-up of the commands available there: choose an option"),
+    (21, "by placing the pointer on it and pressing the right button.  Pressing the"),
+    (22, "right button with the pointer outside the pop-up leaves it."),
 ]
 FOOTERS = {
     1: "Press Any Key for Next Page / {[ESC]} to Return",
@@ -144,26 +145,24 @@ def page1():
     return s
 
 
-def page2():
+def body_page(page, texts):
+    """Pages 2 and 3: running text from row 5 and the footer."""
     s = Screen(BODY_ROW, 25)
-    for row, text in PAGE2_TEXT:
+    for row, text in texts:
         s.marked(row, PROSE, text)
-    s.table(8, PAGE2_MOVES, (MOVE_LEFT_KEY, MOVE_LEFT_TEXT, MOVE_RIGHT_KEY, MOVE_RIGHT_TEXT))
-    s.table(18, PAGE2_COLOURS, (MOVE_LEFT_KEY, MOVE_LEFT_TEXT, MOVE_RIGHT_KEY, MOVE_RIGHT_TEXT))
-    s.centred(25, FOOTERS[2])
+    s.centred(25, FOOTERS[page])
     return s
 
 
-def page3():
-    s = Screen(BODY_ROW, 25)
-    for row, text in PAGE3_TEXT:
-        s.marked(row, PROSE, text)
-    s.centred(25, FOOTERS[3])
+def page2():
+    s = body_page(2, PAGE2_TEXT)
+    s.table(8, PAGE2_MOVES, (MOVE_LEFT_KEY, MOVE_LEFT_TEXT, MOVE_RIGHT_KEY, MOVE_RIGHT_TEXT))
+    s.table(18, PAGE2_COLOURS, (MOVE_LEFT_KEY, MOVE_LEFT_TEXT, MOVE_RIGHT_KEY, MOVE_RIGHT_TEXT))
     return s
 
 
 def main():
-    pages = [encode(p.picture()) for p in (page1(), page2(), page3())]
+    pages = [encode(p.picture()) for p in (page1(), page2(), body_page(3, PAGE3_TEXT))]
     parts = ["// Made by tools/make_quick_reference.py: the quick reference of the edit loop as",
              "// crunched streams in the help colour codes.",
              '#include "help/quick_reference_art.h"', "", "namespace vx {", "namespace {", ""]

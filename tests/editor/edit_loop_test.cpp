@@ -150,7 +150,7 @@ TEST(EditLoop, ExitAsksAndEnds) {
 }
 
 TEST(EditLoop, AFailingCommandComesBackToTheLoop) {
-  // Help is not in the editor yet; a help screen that fails stands in for any command.
+  // A help screen that fails stands in for any command.
   EditorRun r = run("ab<Alt-H>c", [](Editor& e) { e.keys.showHelp = [] { throw std::runtime_error("broken"); }; });
   EXPECT_EQ(r.pageChar(1, 1), 'a');
   EXPECT_EQ(r.pageChar(2, 1), 'b');
