@@ -68,7 +68,9 @@ void showQuickReference(Screen& s) {
   while (page <= kQuickReferencePages) {
     drawQuickReferencePage(s, page);
     if (waitMouseOrKey(s.ui)) {
-      ++page;
+      // Only a click turns the page: terminals report every move of the mouse, and a
+      // nudge must not flip the reference away.
+      if (anyButtonReleased(s.ui)) ++page;
       continue;
     }
     const HelpKey key = readHelpKey(s.ui);

@@ -119,6 +119,8 @@ TEST(HelpScreen, QuickReferenceTurnsItsPagesAndLeaves) {
       {"<Alt-H>x<PgUp>", '1', true},
       {"<Alt-H><PgUp>", '1', true},
       {"<Alt-H>xy", '3', true},
+      {"<Alt-H><Click:L>", '2', true},
+      {"<Alt-H><Mouse:40,12><Mouse:41,13>", '1', true},  // moving the mouse turns nothing
       {"<Alt-H>xyz", ' ', false},  // past page 3
       {"<Alt-H>x<Esc>", ' ', false},
   };
