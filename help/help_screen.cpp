@@ -15,9 +15,14 @@
 namespace vx {
 namespace {
 
-// Colour code k (and 16 + k) of a help picture takes the colours of these scheme slots.
-constexpr std::array<int, 7> kHelpSlots = {20, 19, 21, 22, 23, 24, 25};
-constexpr int kFrameSlot = 20;
+// Colour code k (and 16 + k) of a help picture takes the colours of these scheme slots:
+// the frame's slot first, so that code 0 on 16 is the frame's own colour.
+constexpr int kFrameSlot = slot::HelpFirst + 1;
+constexpr std::array<int, 7> kHelpSlots = {kFrameSlot,         slot::HelpFirst,     slot::HelpFirst + 2,
+                                           slot::HelpFirst + 3, slot::HelpFirst + 4, slot::HelpFirst + 5,
+                                           slot::HelpFirst + 6};
+// The quick reference is drawn over a screen cleared to black.
+constexpr Cell kClearedCell = makeCell(' ', 0x07);
 
 constexpr int kMissingColumn = 18, kMissingRow = 11, kMissingWidth = 43;
 const char kMissingText[] = "Vexilon Help File VEXILONR.HLP not found.";
@@ -51,11 +56,11 @@ bool isScan(const HelpKey& k, std::uint8_t scanCode) { return k.extended && k.co
 void drawQuickReferencePage(Screen& s, int page) {
   Page image{};
   if (page == 1) {
-    fillWords(image.data(), kColumns * kRows, makeCell(' ', 0x07), 2);
+    fillWords(image.data(), kColumns * kRows, kClearedCell, 2);
   } else {
     captureDisplay(s.ui.platform, image);
     const int first = cellOffset(1, kQuickReferenceBodyRow);
-    fillWords(image.data() + first, (kRows - kQuickReferenceBodyRow + 1) * kColumns, makeCell(' ', 0x07), 2);
+    fillWords(image.data() + first, (kRows - kQuickReferenceBodyRow + 1) * kColumns, kClearedCell, 2);
     image[static_cast<std::size_t>(cellOffset(kQuickReferenceDigitColumn, kQuickReferenceDigitRow))] =
         static_cast<std::uint8_t>('0' + page);
   }
