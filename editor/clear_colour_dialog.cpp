@@ -28,8 +28,7 @@ bool clearColourDialog(Editor& e) {
 
   Page panel = buildColourPanel(clearColourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, false);
   putPanelNumber(panel, kValueColumn, kValueRow, e.colours.clearBackground);
-  fillBytes(panel.data() + cellOffset(kSampleColumn, kSampleRow) + 1, kSampleCells,
-            composeAttribute(kSampleForeground, e.colours.clearBackground), 2);
+  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells, composeAttribute(kSampleForeground, e.colours.clearBackground));
   showImage(ui.video, panel);
   const bool chosen = enterColourValue(ui, panel, kEntry, e.colours.clearBackground);
 

@@ -29,8 +29,7 @@ void colourDialog(Editor& e) {
   const CoveredScreen covered = coverScreen(ui);
 
   Page panel = buildColourPanel(colourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, true);
-  fillBytes(panel.data() + cellOffset(kSampleColumn, kSampleRow) + 1, kSampleCells,
-            composeAttribute(c.currentForeground, c.currentBackground), 2);
+  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells, composeAttribute(c.currentForeground, c.currentBackground));
   putPanelNumber(panel, kForegroundValueColumn, kValuesRow, c.currentForeground);
   putPanelNumber(panel, kBackgroundValueColumn, kValuesRow, c.currentBackground);
   showImage(ui.video, panel);

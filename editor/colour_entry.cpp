@@ -14,8 +14,6 @@ namespace vx {
 namespace {
 
 constexpr int kMaxDigits = 2;
-constexpr int kForegroundsPerRow = 16;
-constexpr int kNumberStep = 3;
 constexpr Attribute kKeepForegroundAndBlink = 0x8F;
 constexpr int kChangingOffset = cellOffset(1, kPanelChangingFirstRow);
 constexpr int kChangingBytes = (kPanelChangingLastRow - kPanelChangingFirstRow + 1) * kRowBytes;

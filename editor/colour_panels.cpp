@@ -9,14 +9,8 @@ namespace {
 
 constexpr Attribute kBlackOnGrey = 0x70;
 constexpr Attribute kBlink = 0x80;
-constexpr int kForegroundsPerRow = 16;
-constexpr int kNumberStep = 3;
 constexpr int kForegroundLastDigitColumn = 18;
 constexpr int kBackgroundColumn = 30;
-
-void colourCells(Page& page, int column, int row, int count, Attribute attribute) {
-  fillBytes(page.data() + cellOffset(column, row) + 1, count, attribute, 2);
-}
 
 int digits(int value) { return value >= 10 ? 2 : 1; }
 

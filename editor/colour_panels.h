@@ -21,6 +21,8 @@ constexpr int kMaxBackground = 7;
 // The foreground numbers: 0-15 on row 5 and 16-31 on row 6, the last digit of number k
 // (of its row) in column 18 + 3k. A mouse release picks from column 17 to 63.
 constexpr int kForegroundRow = 5;
+constexpr int kForegroundsPerRow = 16;
+constexpr int kNumberStep = 3;  // columns from one number to the next
 constexpr int kForegroundPickLeft = 17, kForegroundPickRight = 63;
 // The background numbers 0-7 on row 11, number k in column 30 + 3k; picked from
 // column 30 to 51.
