@@ -2,10 +2,12 @@
 // by keys and by the mouse, as a person would.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "editor/clear_colour_dialog.h"
+#include "editor/colour_dialog.h"
 #include "editor/colour_panels.h"
 #include "editor/layers.h"
 #include "formats/crunched.h"
@@ -173,6 +175,41 @@ TEST(ColourDialog, PutsTheScreenCursorAndHelpTopicBack) {
   EXPECT_EQ(rig.display().cursorRow, 2);
   EXPECT_EQ(rig.e().colours.currentForeground, 5);
   EXPECT_EQ(rig.screenAttr(10, 25), 0x05);
+}
+
+// Random typing, stepping and clicking anywhere: the colours stay in range, and the
+// screen, the cursor and the help topic come back whatever ended the dialog.
+TEST(ColourDialog, RandomSessionsKeepTheRules) {
+  std::mt19937 random(20261216);
+  const std::vector<std::string> keys = {"0", "1", "3", "7", "9", "<BS>", "<Up>", "<Down>", "<Left>",
+                                         "<Right>", "<Home>", "q", "<Enter>"};
+  for (int session = 0; session < 150; ++session) {
+    std::string script;
+    const int length = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int k = 0; k < length; ++k) {
+      if (random() % 6 == 0) {
+        script += click(std::uniform_int_distribution<int>(1, 80)(random), std::uniform_int_distribution<int>(1, 23)(random));
+      } else {
+        script += keys[random() % keys.size()];
+      }
+    }
+    EditorRig rig(script + "<Esc><Esc>");
+    Editor& e = rig.e();
+    e.colours.currentForeground = static_cast<int>(random() % 32);
+    e.colours.currentBackground = static_cast<int>(random() % 8);
+    const Page before = rig.display().memory;
+    const int column = rig.display().cursorColumn, row = rig.display().cursorRow;
+    e.keys.helpContext = help::FillOptions;
+    colourDialog(e);
+    EXPECT_GE(e.colours.currentForeground, 0) << script;
+    EXPECT_LE(e.colours.currentForeground, 31) << script;
+    EXPECT_GE(e.colours.currentBackground, 0) << script;
+    EXPECT_LE(e.colours.currentBackground, 7) << script;
+    EXPECT_TRUE(rig.display().memory == before) << script;
+    EXPECT_EQ(rig.display().cursorColumn, column) << script;
+    EXPECT_EQ(rig.display().cursorRow, row) << script;
+    EXPECT_EQ(e.keys.helpContext, help::FillOptions) << script;
+  }
 }
 
 TEST(ClearColourDialog, ChoosesTheClearBackground) {
