@@ -28,7 +28,8 @@ bool clearColourDialog(Editor& e) {
 
   Page panel = buildColourPanel(clearColourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, false);
   putPanelNumber(panel, kValueColumn, kValueRow, e.colours.clearBackground);
-  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells, composeAttribute(kSampleForeground, e.colours.clearBackground));
+  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells,
+              composeAttribute(kSampleForeground, e.colours.clearBackground));
   showImage(ui.video, panel);
   const bool chosen = enterColourValue(ui, panel, kEntry, e.colours.clearBackground);
 

@@ -29,7 +29,8 @@ void colourDialog(Editor& e) {
   const CoveredScreen covered = coverScreen(ui);
 
   Page panel = buildColourPanel(colourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, true);
-  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells, composeAttribute(c.currentForeground, c.currentBackground));
+  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells,
+              composeAttribute(c.currentForeground, c.currentBackground));
   putPanelNumber(panel, kForegroundValueColumn, kValuesRow, c.currentForeground);
   putPanelNumber(panel, kBackgroundValueColumn, kValuesRow, c.currentBackground);
   showImage(ui.video, panel);

@@ -22,8 +22,12 @@ void colourKey(Editor& e, std::uint8_t code) {
   switch (code) {
     case scan::CtrlLeft: c.currentBackground = (c.currentBackground - 1) & kMaxBackground; break;
     case scan::CtrlRight: c.currentBackground = (c.currentBackground + 1) & kMaxBackground; break;
-    case kHookCtrlUp: case scan::CtrlUpAlternate: c.currentForeground = (c.currentForeground + 1) & kMaxForeground; break;
-    case kHookCtrlDown: case scan::CtrlDownAlternate: c.currentForeground = (c.currentForeground - 1) & kMaxForeground; break;
+    case kHookCtrlUp: case scan::CtrlUpAlternate:
+      c.currentForeground = (c.currentForeground + 1) & kMaxForeground;
+      break;
+    case kHookCtrlDown: case scan::CtrlDownAlternate:
+      c.currentForeground = (c.currentForeground - 1) & kMaxForeground;
+      break;
     default: return;
   }
   e.ui.statusDirty = true;

@@ -17,7 +17,8 @@ int digits(int value) { return value >= 10 ? 2 : 1; }
 }  // namespace
 
 Attribute foregroundNumberColour(int value) {
-  if (value >= kForegroundsPerRow) return static_cast<Attribute>(foregroundNumberColour(value - kForegroundsPerRow) | kBlink);
+  if (value >= kForegroundsPerRow)
+    return static_cast<Attribute>(foregroundNumberColour(value - kForegroundsPerRow) | kBlink);
   return value == 0 ? kBlackOnGrey : static_cast<Attribute>(value);
 }
 

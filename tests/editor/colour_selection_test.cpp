@@ -188,7 +188,8 @@ TEST(ColourDialog, RandomSessionsKeepTheRules) {
     const int length = std::uniform_int_distribution<int>(0, 12)(random);
     for (int k = 0; k < length; ++k) {
       if (random() % 6 == 0) {
-        script += click(std::uniform_int_distribution<int>(1, 80)(random), std::uniform_int_distribution<int>(1, 23)(random));
+        const int column = std::uniform_int_distribution<int>(1, 80)(random);
+        script += click(column, std::uniform_int_distribution<int>(1, 23)(random));
       } else {
         script += keys[random() % keys.size()];
       }
