@@ -9,7 +9,7 @@
 #include "editor/clear_colour_dialog.h"
 #include "editor/colour_dialog.h"
 #include "editor/colour_panels.h"
-#include "editor/layers.h"
+#include "display/layers.h"
 #include "formats/crunched.h"
 #include "help/help_contexts.h"
 #include "tests/editor_rig.h"
