@@ -116,4 +116,11 @@ void putText(std::span<std::uint8_t> buffer, std::string_view text, Attribute at
   }
 }
 
+void colourCells(std::span<std::uint8_t> buffer, int column, int row, int count, Attribute attribute) {
+  const long size = static_cast<long>(buffer.size());
+  long at = cellOffset(column, row) + 1;
+  for (int k = 0; k < count && at < size; ++k, at += 2)
+    if (at >= 0) buffer[static_cast<std::size_t>(at)] = attribute;
+}
+
 }  // namespace vx

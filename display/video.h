@@ -60,5 +60,8 @@ void showCell(Video video, std::uint16_t cell, int offset);
 // with the Attribute; a text longer than the row continues on the next one and stops
 // at the end of the buffer.
 void putText(std::span<std::uint8_t> buffer, std::string_view text, Attribute attribute, int row, int column);
+// count Cells of the buffer from 1-based (column, row) on take the Attribute; their
+// characters stay. Stops at the end of the buffer.
+void colourCells(std::span<std::uint8_t> buffer, int column, int row, int count, Attribute attribute);
 
 }  // namespace vx

@@ -22,10 +22,6 @@ constexpr int kCursorColumn = kColumns;  // the cursor sits at the right edge of
 constexpr int kMarkerColumn = 67;
 constexpr std::string_view kMarker = "<-- Current";
 
-void colourCells(Page& page, int column, int row, int count, Attribute attribute) {
-  fillBytes(page.data() + cellOffset(column, row) + 1, count, attribute, 2);
-}
-
 int setRow(int set) { return kChartFirstSetRow + set - 1; }
 
 // A 27 opens an extended key only when its scan code is right behind it; a key reader

@@ -9,6 +9,9 @@
 #include "editor/animator/undo_point.h"
 #include "editor/block_marking.h"
 #include "editor/charset_chart.h"
+#include "editor/clear_colour_dialog.h"
+#include "editor/colour_dialog.h"
+#include "editor/colour_keys.h"
 #include "editor/editor.h"
 #include "editor/exit_shell.h"
 #include "editor/global_options.h"
@@ -124,6 +127,12 @@ void chartCommand(Editor& e, std::uint8_t) {
   e.loop.activeCharacterSet = runCharsetChart(e.ui, e.charsetChart, e.loop.activeCharacterSet);
 }
 
+void colourCommand(Editor& e, std::uint8_t) { colourDialog(e); }
+
+void clearColourCommand(Editor& e, std::uint8_t) { clearColourDialog(e); }
+
+void underCursorCommand(Editor& e, std::uint8_t) { colourUnderCursor(e); }
+
 struct Command {
   std::uint8_t first, last;  // a range of scan codes
   Handler run;
@@ -132,7 +141,9 @@ struct Command {
 // Commands whose subsystems are not in the editor yet are absent: they beep, as an
 // unknown key does.
 constexpr Command kCommands[] = {
+    {scan::AltA, scan::AltA, colourCommand},
     {scan::AltB, scan::AltB, blockCommand},
+    {scan::AltD, scan::AltD, clearColourCommand},
     {scan::AltE, scan::AltE, pagePrompt},
     {scan::AltJ, scan::AltJ, animatorOptions},
     {scan::AltF, scan::AltF, chartCommand},
@@ -143,6 +154,7 @@ constexpr Command kCommands[] = {
     {scan::AltW, scan::AltW, notAvailableInNormalMode},
     {scan::AltZ, scan::AltZ, undoCommand},
     {scan::AltR, scan::AltR, restoreLine},
+    {scan::AltU, scan::AltU, underCursorCommand},
     {scan::AltX, scan::AltX, exitOrShellCommand},
     {scan::AltS, scan::AltS, saveScreen},
     {scan::AltL, scan::AltL, loadScreen},
@@ -167,18 +179,6 @@ bool runCommand(Editor& e, std::uint8_t scanCode) {
   }
   refuse(e, scanCode);
   return true;
-}
-
-void colourKey(Editor& e, std::uint8_t code) {
-  Colours& c = e.colours;
-  switch (code) {
-    case scan::CtrlLeft: c.currentBackground = (c.currentBackground - 1) & 7; break;
-    case scan::CtrlRight: c.currentBackground = (c.currentBackground + 1) & 7; break;
-    case kHookCtrlUp: case scan::CtrlUpAlternate: c.currentForeground = (c.currentForeground + 1) & 31; break;
-    case kHookCtrlDown: case scan::CtrlDownAlternate: c.currentForeground = (c.currentForeground - 1) & 31; break;
-    default: return;
-  }
-  e.ui.statusDirty = true;
 }
 
 void deleteCharacter(Editor& e) {

@@ -10,9 +10,6 @@ struct Editor;
 // types as characters of the active set. Keys without a command beep.
 bool runCommand(Editor& e, std::uint8_t scanCode);
 
-// Ctrl-Left/Right step the background, Ctrl-Up/Down (either code) the foreground.
-void colourKey(Editor& e, std::uint8_t code);
-
 // Del at the cursor (Backspace calls it one column to the left).
 void deleteCharacter(Editor& e);
 

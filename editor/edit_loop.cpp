@@ -10,6 +10,7 @@
 #include "editor/animator/undo_point.h"
 #include "editor/animator/usage_display.h"
 #include "editor/character_sets.h"
+#include "editor/colour_keys.h"
 #include "editor/commands.h"
 #include "editor/edit_mouse.h"
 #include "editor/editor.h"
@@ -217,13 +218,11 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
     case scan::CtrlHome: a.cursorColumn = ctrlHomeColumn(e); break;
     case scan::CtrlEnd: a.cursorColumn = ctrlEndColumn(e); break;
     case scan::ShiftTab: a.cursorColumn = tabStopLeft(e); break;
-    // The colour keys move nothing, so the line being drawn goes on after them.
-    case scan::CtrlLeft: case scan::CtrlRight:
-    case scan::CtrlUpAlternate: case kHookCtrlUp: case scan::CtrlDownAlternate: case kHookCtrlDown:
+    default:
+      // The colour keys move nothing, so the line being drawn goes on after them.
+      if (!isColourKey(scanCode)) return false;
       colourKey(e, scanCode);
       return true;
-    default:
-      return false;
   }
   e.loop.lastMove = moved;
   moveCursor(e, a.cursorColumn, a.cursorRow);

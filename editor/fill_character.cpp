@@ -2,7 +2,8 @@
 
 #include "core/bios.h"
 #include "editor/character_sets.h"
-#include "editor/commands.h"
+#include "editor/colour_dialog.h"
+#include "editor/colour_keys.h"
 #include "editor/editor.h"
 #include "editor/status_line.h"
 #include "ui/message_line.h"
@@ -19,11 +20,6 @@ bool refusedPlainKey(std::uint8_t key) {
   return key == 0 || key == kBackspace || key == kTab || key == kEnter || key == kCtrlZ;
 }
 
-bool isColourKey(std::uint8_t s) {
-  return s == scan::CtrlLeft || s == scan::CtrlRight || s == scan::CtrlUpAlternate || s == kHookCtrlUp ||
-         s == scan::CtrlDownAlternate || s == kHookCtrlDown;
-}
-
 // An extended key while the question waits: a character, or 0 when it only changed a
 // set or a colour (or was refused).
 std::uint8_t extendedKey(Editor& e, std::uint8_t s) {
@@ -35,8 +31,9 @@ std::uint8_t extendedKey(Editor& e, std::uint8_t s) {
     e.loop.activeCharacterSet = s - scan::CtrlF1 + kAltSetKeys + 1;
   } else if (isColourKey(s)) {
     colourKey(e, s);
+  } else if (s == scan::AltA) {
+    colourDialog(e);
   } else {
-    // The colour dialog (Alt-A) is not part of the editor yet: it beeps like any other key.
     beep(e.platform);
   }
   return 0;

@@ -1,6 +1,7 @@
 """The editor in a real terminal (tmux at 80 x 25): the title screen goes at the first
-key, typed text shows in its colours, and Alt-X Y leaves the terminal as it was with
-the farewell on the normal screen."""
+key, typed text shows in its colours, the colour dialog takes a colour by keys and by
+the mouse, and Alt-X Y leaves the terminal as it was with the farewell on the normal
+screen."""
 import os
 import sys
 import tempfile
@@ -44,6 +45,27 @@ class EditorInTmux(unittest.TestCase):
                 modes = f.read().split()
             for mode in ("icanon", "echo", "isig"):
                 self.assertIn(mode, modes)
+
+    def test_colour_dialog_by_keys_and_mouse(self):
+        with tempfile.TemporaryDirectory() as home:
+            tmux = Tmux('VEXILON_HOME="%s" "%s"' % (home, VEXILON), env={"TERM": "tmux-256color"})
+            self.addCleanup(tmux.close)
+            tmux.wait_for("Press any key to begin editing")
+            tmux.keys("x")
+            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.keys("Hi", "M-a")
+            tmux.wait_for("Please Select Foreground Color (0-31):")
+            tmux.keys("1", "2", "Enter")          # light red, typed
+            tmux.wait_for("Foreground=12")
+            tmux.raw(b"\x1b[<0;33;11M\x1b[<0;33;11m")  # a click on background 1: blue
+            tmux.wait_for("Hi")
+            tmux.keys("there")
+            tmux.wait_for("Hithere")
+            cells = tmux.cells()
+            self.assertEqual(cells[0][0][1:3], (15, 0))   # typed before: white on black
+            self.assertEqual(cells[0][2][1:3], (12, 1))   # after: light red on blue
+            self.assertEqual("".join(c[0] for c in cells[24][9:14]), "Color")
+            self.assertEqual(cells[24][9][1:3], (12, 1))  # the status line shows the pen
 
 
 if __name__ == "__main__":

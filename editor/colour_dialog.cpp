@@ -1,0 +1,46 @@
+#include "editor/colour_dialog.h"
+
+#include "display/video.h"
+#include "editor/colour_entry.h"
+#include "editor/colour_panels.h"
+#include "editor/editor.h"
+#include "help/help_contexts.h"
+
+namespace vx {
+namespace {
+
+// The sample is the title "Current Colors" itself.
+constexpr int kSampleColumn = 34, kSampleRow = 14, kSampleCells = 14;
+constexpr int kValuesRow = 15, kForegroundValueColumn = 38, kBackgroundValueColumn = 54;
+constexpr int kEntryColumn = 61, kForegroundEntryRow = 18, kBackgroundEntryRow = 20;
+
+constexpr ColourEntry kForegroundEntry{ColourField::Foreground, kForegroundValueColumn, kValuesRow,
+                                       kSampleColumn, kSampleRow, kSampleCells, kEntryColumn, kForegroundEntryRow};
+constexpr ColourEntry kBackgroundEntry{ColourField::Background, kBackgroundValueColumn, kValuesRow,
+                                       kSampleColumn, kSampleRow, kSampleCells, kEntryColumn, kBackgroundEntryRow};
+
+}  // namespace
+
+void colourDialog(Editor& e) {
+  const int helpContext = e.keys.helpContext;
+  e.keys.helpContext = help::ColourDialog;
+  UiContext& ui = e.ui;
+  Colours& c = e.colours;
+  const CoveredScreen covered = coverScreen(ui);
+
+  Page panel = buildColourPanel(colourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, true);
+  colourCells(panel, kSampleColumn, kSampleRow, kSampleCells,
+              composeAttribute(c.currentForeground, c.currentBackground));
+  putPanelNumber(panel, kForegroundValueColumn, kValuesRow, c.currentForeground);
+  putPanelNumber(panel, kBackgroundValueColumn, kValuesRow, c.currentBackground);
+  showImage(ui.video, panel);
+  if (enterColourValue(ui, panel, kForegroundEntry, c.currentForeground))
+    enterColourValue(ui, panel, kBackgroundEntry, c.currentBackground);
+
+  uncoverScreen(ui, covered);
+  ui.currentBackground = c.currentBackground;  // a pop-up closing later gives it to the console
+  ui.statusDirty = true;
+  e.keys.helpContext = helpContext;
+}
+
+}  // namespace vx
