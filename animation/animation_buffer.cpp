@@ -50,7 +50,14 @@ void removeBeforeLimit(AnimationBuffer& b, Match match) {
 
 }  // namespace
 
-bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell) {
+bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell, RecordRule rule) {
+  if (rule == RecordRule::Drawing && b.limit > 0) {
+    AnimationRecord& last = b.record(b.limit);
+    if (last.where == where || isMovementRecord(last)) {
+      last = {where, cell};
+      return true;
+    }
+  }
   if (full(b)) {
     b.used = b.capacity;
     return false;
@@ -188,7 +195,8 @@ void copyPageRecords(AnimationBuffer& b, int from, int to) {
 void dropPagesAbove(AnimationBuffer& b, int pageCount) {
   const auto end = b.records.begin() + b.used;
   const auto kept = std::remove_if(b.records.begin(), end, [pageCount](const AnimationRecord& r) {
-    return isCellRecord(r) && wherePage(r.where) > pageCount;
+    return isCellRecord(r) &&
+           (wherePage(r.where) > pageCount || whereRow(r.where) > kRows || whereColumn(r.where) > kColumns);
   });
   b.used = static_cast<std::uint16_t>(kept - b.records.begin());
 }

@@ -18,10 +18,21 @@ namespace vx {
 
 struct PageStore;
 
-// Appends (where, cell) at the limit; a movement record for the same place at the
-// limit is overwritten instead, so a resting cursor leaves one record and the change
-// made there replaces it. A full buffer records nothing. True when recorded.
-bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell);
+// Which record at the limit a new cell record takes the place of.
+enum class RecordRule {
+  // Only a movement record for the same place: a resting cursor leaves one record and
+  // the change made there replaces it.
+  Editing,
+  // Drawing a file: also a cell record for the same place (a cell drawn over keeps
+  // only its last look) and a movement record for any place (the cursor went there to
+  // draw this). A pause or marker at the limit is always kept. Replacing needs no
+  // room, so it goes on in a full buffer.
+  Drawing,
+};
+
+// Appends (where, cell) at the limit, or replaces the record there as the rule says.
+// A full buffer appends nothing. True when recorded.
+bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell, RecordRule rule = RecordRule::Editing);
 // The cell as the page now holds it (the caller has already changed it).
 bool recordCell(AnimationBuffer& b, const PageStore& pages, int column, int row, int page);
 // Where the cursor stands: a record that changes nothing.
@@ -88,8 +99,9 @@ int recordBlock(AnimationBuffer& b, const BlockPaste& paste);
 void copyPageRecords(AnimationBuffer& b, int from, int to);
 
 // Removes the cell records of pages above pageCount from the contiguous records
-// 1..used (the gap closed, as a load leaves them); commands stay. The limit is the
-// caller's to set.
+// 1..used (the gap closed, as a load leaves them), and those naming rows 26-32 or
+// columns 81-128, which lie on no page: playing one would write past the page.
+// Commands stay. The limit is the caller's to set.
 void dropPagesAbove(AnimationBuffer& b, int pageCount);
 
 // Per slot 0-9 the number of its marker (command::Marker) or include

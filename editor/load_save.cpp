@@ -345,14 +345,16 @@ void loadAnsi(Editor& e, int handle, bool forEditing) {
     setup.animation = &e.animation;
     setup.askAppend = [&e] { return askYesNo(e.ui, "Append this file onto animation sequence"); };
   }
-  const AnsiReadResult r = readAnsi(e.platform, e.loadSave.terminal, setup,
-                                    [&files, handle](std::uint8_t* buffer, std::size_t size) {
-                                      return files.read(handle, buffer, size);
-                                    });
+  readAnsi(e.platform, e.loadSave.terminal, setup, [&files, handle](std::uint8_t* buffer, std::size_t size) {
+    return files.read(handle, buffer, size);
+  });
   files.close(handle);
-  if (forEditing && e.animation.animationMode) {
-    e.animation.used = e.animation.limit = r.entryIndex;
+  if (!forEditing) return;
+  if (e.animation.animationMode) {
     e.animation.replayPending = true;
+  } else {
+    // A picture: what its drawing recorded is no recording.
+    e.animation.used = e.animation.limit = 0;
   }
 }
 

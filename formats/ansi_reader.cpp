@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "animation/animation_record.h"
+#include "animation/animation_buffer.h"
 #include "core/bios.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
@@ -55,49 +55,27 @@ bool drawsAsText(const AnsiTerminal& t, std::uint8_t byte) {
   }
 }
 
-// The array is the last word: a buffer whose counters claim more records than it holds
-// is still never written past its end.
-std::uint16_t recordCapacity(const AnimationBuffer& b) {
-  return static_cast<std::uint16_t>(std::min<std::size_t>(b.capacity, b.records.size()));
-}
-
 bool isCursorMove(std::uint8_t ch) { return ch == 'A' || ch == 'B' || ch == 'C' || ch == 'D' || ch == 'H'; }
 // Moves that only an animation makes (a plain picture goes right and to line starts).
 bool isAnimatorMove(std::uint8_t ch) { return ch == 'A' || ch == 'B' || ch == 'D' || ch == 'H'; }
 
+// Undoes the load's last record; the recording it is appended to stays whole.
 void stepBack(AnsiReader& r) {
-  if (r.entryIndex > r.firstEntry) --r.entryIndex;
-}
-
-// Records the cell drawn at a place: a new record, or the last one replaced when it is
-// for the same place or only says where the cursor was.
-inline void recordCell(AnsiReader& r, std::uint16_t where, std::uint16_t what, std::uint16_t capacity) {
   AnimationBuffer& b = *r.recording;
-  if (r.entryIndex == 0) {
-    r.entryIndex = 1;
-  } else {
-    // Redrawing the same cell, or drawing where the cursor was last recorded,
-    // replaces that record; anything else, a pause or marker included, is kept.
-    const AnimationRecord& last = b.record(r.entryIndex);
-    if (last.where != where && !isMovementRecord(last)) ++r.entryIndex;
-  }
-  if (r.entryIndex > capacity) {
-    r.entryIndex = capacity;
-  } else {
-    b.record(r.entryIndex) = {where, what};
-  }
+  if (b.limit > r.firstEntry) deleteRecord(b, b.limit);
 }
 
-std::uint16_t shownCell(const AnsiReader& r, int column, int row) {
+// The cell drawn at a place, as the display now shows it.
+void recordDrawn(AnsiReader& r, int column, int row) {
   const auto& screen = r.platform.display.memory;
   const auto offset = static_cast<std::size_t>(cellOffset(column, row));
-  return makeCell(screen[offset], screen[offset + 1]);
+  recordCell(*r.recording, cellWhere(column, row, r.page), makeCell(screen[offset], screen[offset + 1]),
+             RecordRule::Drawing);
 }
 
 void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8_t oldRow) {
   AnimationBuffer& b = *r.recording;
   const AnsiTerminal& t = r.terminal;
-  const std::uint16_t capacity = recordCapacity(b);
   const std::uint64_t h = r.history;
   // The editor's own files step back over a blank with ESC[D: it acts as a backspace.
   const std::uint8_t ch = last3(h) == kCursorBack ? kBackspace : byte;
@@ -116,18 +94,17 @@ void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8
   }
 
   if (cellWritten) {
-    recordCell(r, cellWhere(oldColumn, oldRow, r.page), shownCell(r, oldColumn, oldRow), capacity);
+    recordDrawn(r, oldColumn, oldRow);
   } else if (!b.animationMode) {
     // Positioning to the start of the next line is how a picture ends a line.
     cellWritten = ch == 'H' && t.column == 1 && t.row == oldRow + 1;
-  } else if (isCursorMove(ch) && moved && r.entryIndex < capacity) {
-    ++r.entryIndex;
-    b.record(r.entryIndex) = {cellWhere(t.column, t.row, r.page), 0};
+  } else if (isCursorMove(ch) && moved) {
+    recordMovement(b, t.column, t.row, r.page);
   }
 
   // Any other cursor move means the file is an animation; the move that tells is not
   // itself recorded.
-  if (!b.animationMode && last3(h) != kCursorUp && isAnimatorMove(ch) && moved && capacity > 0) {
+  if (!b.animationMode && last3(h) != kCursorUp && isAnimatorMove(ch) && moved && b.capacity > 0) {
     b.animationMode = !cellWritten;
   }
 }
@@ -150,10 +127,11 @@ AnsiReader beginRead(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& s
   if (setup.forEditing && setup.animation != nullptr) {
     AnimationBuffer& b = *setup.animation;
     reader.recording = &b;
-    if (b.animationMode && b.used > 0 && setup.askAppend && setup.askAppend()) {
-      reader.entryIndex = std::min(b.limit, recordCapacity(b));
-    }
-    reader.firstEntry = reader.entryIndex;
+    const bool append = b.animationMode && b.used > 0 && setup.askAppend && setup.askAppend();
+    // The file's records follow the limit or start the recording afresh; what lay
+    // after the limit goes either way.
+    b.used = b.limit = append ? b.limit : 0;
+    reader.firstEntry = b.limit;
   }
 
   const int fg = setup.currentForeground;
@@ -255,11 +233,10 @@ std::size_t readRun(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* en
   t.write(r.platform, std::string_view(reinterpret_cast<const char*>(s), count));
   pushHistory(r, s, count);
   if (r.recording == nullptr) return count;
-  const std::uint16_t capacity = recordCapacity(*r.recording);
   int x = column;
   int y = row;
   for (std::size_t i = 0; i < count; ++i) {
-    recordCell(r, cellWhere(x, y, r.page), shownCell(r, x, y), capacity);
+    recordDrawn(r, x, y);
     if (++x > kColumns) {
       x = 1;
       ++y;
@@ -281,6 +258,8 @@ bool readBlock(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* end, st
   return true;
 }
 
+std::uint16_t recordsWritten(const AnsiReader& r) { return r.recording != nullptr ? r.recording->limit : 0; }
+
 }  // namespace
 
 bool readAnsiByte(AnsiReader& reader, std::uint8_t byte) { return readByte(reader, byte); }
@@ -294,7 +273,7 @@ AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup
     const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());
     if (count == 0 || !readBlock(reader, buffer.data(), buffer.data() + count, result.bytesRead)) break;
   }
-  result.entryIndex = reader.entryIndex;
+  result.entryIndex = recordsWritten(reader);
   return result;
 }
 
@@ -304,7 +283,7 @@ AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup
   BellLimit bells(terminal);
   AnsiReadResult result;
   readBlock(reader, file.data(), file.data() + file.size(), result.bytesRead);
-  result.entryIndex = reader.entryIndex;
+  result.entryIndex = recordsWritten(reader);
   return result;
 }
 

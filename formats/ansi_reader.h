@@ -28,7 +28,9 @@ struct AnsiReadSetup {
 };
 
 struct AnsiReadResult {
-  std::uint16_t entryIndex = 0;  // number of the last record this load wrote, 0 for none
+  // Number of the last record this load wrote, 0 for none. The recording then holds
+  // just the records up to it: used and limit are both this number.
+  std::uint16_t entryIndex = 0;
   std::size_t bytesRead = 0;     // bytes taken from the file, the one that ended reading included
 };
 
@@ -38,20 +40,21 @@ using AnsiChunkReader = std::function<std::size_t(std::uint8_t* buffer, std::siz
 
 // A whole load: the append question, the cleared display, then the file byte by byte
 // until its end, a Ctrl-Z or the bottom of the screen. The caller opened the file and
-// afterwards takes the records and copies the display into the page.
+// afterwards copies the display into the page; the records are a recording only when
+// the load ended in Animator mode, and the caller drops them otherwise.
 AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup, const AnsiChunkReader& read);
 AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup,
                         std::span<const std::uint8_t> file);
 
 // One load in progress, for a caller that paces the drawing itself (the viewer) or
-// prepares the screen its own way. recording is null when nothing is to be recorded.
+// prepares the screen its own way. recording is null when nothing is to be recorded;
+// otherwise the load records at its limit, and the caller has dropped what lay after it.
 struct AnsiReader {
   Platform& platform;
   AnsiTerminal& terminal;
   AnimationBuffer* recording = nullptr;
   int page = 1;
   std::uint64_t history = 0x2020202020;  // the last five bytes, newest in the low byte
-  std::uint16_t entryIndex = 0;
   // Where this load's records start: the records up to it belong to the recording the
   // file is appended to, and stepping back never reaches into them.
   std::uint16_t firstEntry = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "animation/animation_buffer.h"
 #include "core/dos_files.h"
 
 namespace vx {
@@ -64,14 +65,6 @@ std::string rulerFrom(const std::string& stored) {
   std::string ruler = stored.substr(0, kColumns);
   ruler.resize(kColumns, static_cast<char>(kNoTabStop));
   return ruler;
-}
-
-// A record the program can play: a command, or a cell of a page it has. A cell record
-// can name rows 26-32 and columns 81-128, which lie outside every page; playing one
-// would write past the page, so it is dropped like a record of a missing page.
-bool keptOnLoad(const AnimationRecord& r, int pageCount) {
-  if (isCommandRecord(r)) return true;
-  return wherePage(r.where) <= pageCount && whereRow(r.where) <= kRows && whereColumn(r.where) <= kColumns;
 }
 
 // The header's settings, each brought into the range the editor works in: a damaged
@@ -181,22 +174,18 @@ struct Reader {
 
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(animation.used) * 4);
     if (!read(bytes.data(), bytes.size())) return;
-    const int pageCount = pagesHeld(state.pages);
-    std::uint16_t kept = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += 4) {
-      const AnimationRecord r{static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)),
+    for (std::size_t at = 0, n = 0; at < bytes.size(); at += 4, ++n)
+      animation.records[n] = {static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)),
                               static_cast<std::uint16_t>(bytes[at + 2] | (bytes[at + 3] << 8))};
-      if (keptOnLoad(r, pageCount)) animation.records[kept++] = r;
-    }
-    if (kept != animation.used) {
-      animation.used = animation.limit = kept;
+    // Records this editor cannot play go: those of pages it does not have, and those
+    // of places on no page.
+    const std::uint16_t stored = animation.used;
+    dropPagesAbove(animation, pagesHeld(state.pages));
+    if (animation.used != stored) {
+      animation.limit = animation.used;
       load.recordsDropped = true;
     }
-
-    // Open the gap: the records after the limit go to the very end of the array,
-    // where recording at the limit expects the tail.
-    const auto front = animation.records.begin();
-    std::copy_backward(front + animation.limit, front + animation.used, front + capacity);
+    openGap(animation);
 
     // The replay starts from blank pages.
     clearAllPages(state.pages, state.colours);

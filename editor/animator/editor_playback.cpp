@@ -1,11 +1,13 @@
 #include "editor/animator/editor_playback.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "animation/pauses.h"
 #include "animation/playback.h"
 #include "display/layers.h"
 #include "display/video.h"
+#include "editor/animator/undo_point.h"
 #include "editor/editor.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
@@ -73,11 +75,16 @@ void replayIfPending(Editor& e) {
   if (a.replayPending) {
     a.replayPending = false;
     const bool offScreen = a.replaySpeed == kOffScreenSpeed;
+    const std::vector<Page> before = e.pages.pages;
     replay(e, a.limit, true);
     if (offScreen) {
       e.pages.behindImageFor = kBehindImageStale;
       refreshScreen(e.pages, e.colours, e.area, e.ui.video);
     }
+    // A replay that changed the pages (a full buffer could not hold the last command)
+    // is where Alt-R goes back to: a row put back from before it would bring back cells
+    // the recording does not hold.
+    if (e.pages.pages != before) takeUndoPoint(e);
   }
   a.replaySpeed = kOffScreenSpeed;
 }

@@ -35,28 +35,51 @@ AnimationBuffer buffer(std::uint16_t capacity, const std::vector<AnimationRecord
 AnimationRecord cell(int column, int row, int page, std::uint16_t what) { return {cellWhere(column, row, page), what}; }
 AnimationRecord move(int column, int row, int page) { return {cellWhere(column, row, page), 0}; }
 
-TEST(AnimationBuffer, RecordCellCollapsesMovementsAtTheSamePlace) {
+TEST(AnimationBuffer, RecordCellReplacesTheRecordAtTheLimitByItsRule) {
+  constexpr RecordRule kEditing = RecordRule::Editing, kDrawing = RecordRule::Drawing;
+  const AnimationRecord pause{0x0108, 0};
   struct Case {
     const char* what;
+    RecordRule rule;
     std::vector<AnimationRecord> before;
     AnimationRecord recorded;
     std::vector<AnimationRecord> expect;
   };
   const Case cases[] = {
-      {"two movements at one place collapse", {move(1, 1, 1)}, move(1, 1, 1), {move(1, 1, 1)}},
-      {"a change replaces the movement where the cursor rests", {move(5, 1, 1)}, cell(5, 1, 1, kA), {cell(5, 1, 1, kA)}},
-      {"a movement elsewhere stays", {move(4, 1, 1)}, cell(5, 1, 1, kA), {move(4, 1, 1), cell(5, 1, 1, kA)}},
-      {"the same place on another page stays", {move(5, 1, 2)}, cell(5, 1, 1, kA), {move(5, 1, 2), cell(5, 1, 1, kA)}},
-      {"a change is never overwritten", {cell(5, 1, 1, kA)}, cell(5, 1, 1, kB), {cell(5, 1, 1, kA), cell(5, 1, 1, kB)}},
-      {"a movement after a change is added", {cell(5, 1, 1, kA)}, move(5, 1, 1), {cell(5, 1, 1, kA), move(5, 1, 1)}},
+      {"two movements at one place collapse", kEditing, {move(1, 1, 1)}, move(1, 1, 1), {move(1, 1, 1)}},
+      {"a change replaces the movement where the cursor rests", kEditing, {move(5, 1, 1)}, cell(5, 1, 1, kA),
+       {cell(5, 1, 1, kA)}},
+      {"a movement elsewhere stays", kEditing, {move(4, 1, 1)}, cell(5, 1, 1, kA), {move(4, 1, 1), cell(5, 1, 1, kA)}},
+      {"the same place on another page stays", kEditing, {move(5, 1, 2)}, cell(5, 1, 1, kA),
+       {move(5, 1, 2), cell(5, 1, 1, kA)}},
+      {"a change is never overwritten", kEditing, {cell(5, 1, 1, kA)}, cell(5, 1, 1, kB),
+       {cell(5, 1, 1, kA), cell(5, 1, 1, kB)}},
+      {"a movement after a change is added", kEditing, {cell(5, 1, 1, kA)}, move(5, 1, 1),
+       {cell(5, 1, 1, kA), move(5, 1, 1)}},
+      {"drawing: a cell drawn over keeps its last look", kDrawing, {cell(5, 1, 1, kA)}, cell(5, 1, 1, kB),
+       {cell(5, 1, 1, kB)}},
+      {"drawing: the movement that led there is replaced", kDrawing, {move(4, 1, 1)}, cell(5, 1, 1, kA),
+       {cell(5, 1, 1, kA)}},
+      {"drawing: another cell stays", kDrawing, {cell(4, 1, 1, kA)}, cell(5, 1, 1, kB),
+       {cell(4, 1, 1, kA), cell(5, 1, 1, kB)}},
+      {"drawing: the same place on another page stays", kDrawing, {cell(5, 1, 2, kA)}, cell(5, 1, 1, kB),
+       {cell(5, 1, 2, kA), cell(5, 1, 1, kB)}},
+      {"drawing: a pause is kept", kDrawing, {pause}, cell(5, 1, 1, kA), {pause, cell(5, 1, 1, kA)}},
   };
   for (const Case& c : cases) {
     AnimationBuffer b = buffer(10, c.before, {cell(9, 9, 1, kC)});
-    EXPECT_TRUE(recordCell(b, c.recorded.where, c.recorded.what)) << c.what;
+    EXPECT_TRUE(recordCell(b, c.recorded.where, c.recorded.what, c.rule)) << c.what;
     EXPECT_EQ(beforeLimit(b), c.expect) << c.what;
     EXPECT_EQ(tail(b), std::vector{cell(9, 9, 1, kC)}) << c.what;
     EXPECT_EQ(b.used, b.limit + 1) << c.what;
   }
+
+  // A full buffer still takes a drawn cell over the record it replaces, and no other.
+  AnimationBuffer full = buffer(2, {cell(1, 1, 1, kA), move(2, 1, 1)});
+  EXPECT_TRUE(recordCell(full, cellWhere(3, 1, 1), kB, kDrawing));
+  EXPECT_TRUE(recordCell(full, cellWhere(3, 1, 1), kC, kDrawing));
+  EXPECT_FALSE(recordCell(full, cellWhere(4, 1, 1), kA, kDrawing));
+  EXPECT_EQ(beforeLimit(full), (std::vector{cell(1, 1, 1, kA), cell(3, 1, 1, kC)}));
 }
 
 TEST(AnimationBuffer, RecordingBeforeTheEndLandsBetweenTheLimitAndTheTail) {
@@ -209,7 +232,11 @@ TEST(AnimationBuffer, CopyAndDropPageRecords) {
   EXPECT_EQ(beforeLimit(b), (std::vector{cell(1, 1, 1, kA), marker, move(2, 2, 1), cell(3, 3, 2, kB), cell(1, 1, 5, kA)}));
   EXPECT_EQ(tail(b), std::vector{cell(4, 4, 1, kC)});
 
-  AnimationBuffer loaded = buffer(8, {cell(1, 1, 1, kA), cell(1, 1, 4, kB), marker, move(2, 2, 3), cell(3, 3, 2, kC)});
+  // Rows 26-32 and columns 81-128 fit in a record but lie on no page.
+  const AnimationRecord row26{static_cast<std::uint16_t>(cellWhere(1, 25, 1) + 8), kA};
+  const AnimationRecord column81{static_cast<std::uint16_t>(cellWhere(80, 1, 1) + 512), kA};
+  AnimationBuffer loaded = buffer(8, {cell(1, 1, 1, kA), cell(1, 1, 4, kB), marker, row26, move(2, 2, 3), column81,
+                                      cell(3, 3, 2, kC)});
   dropPagesAbove(loaded, 2);
   EXPECT_EQ(std::vector(loaded.records.begin(), loaded.records.begin() + loaded.used),
             (std::vector{cell(1, 1, 1, kA), marker, cell(3, 3, 2, kC)}));

@@ -94,6 +94,17 @@ TEST(AnimatorCommand, WithoutRecordsTheModeCannotStart) {
   EXPECT_EQ(r.rig.beeps(), 1);
 }
 
+TEST(AnimatorCommand, AFullEntryScanShowsWhatItRecordedAndAltRKeepsThat) {
+  // Room for three records: the replay before the next key leaves A, B and C, and
+  // Restore Current Line must not bring back the D and E the recording lacks.
+  for (const char* keys : {"<Alt-J>T", "<Alt-J>T<Alt-R>", "<Alt-J>T<Right>X<Alt-R>"}) {
+    Session r(keys, "ABCDE", [](Editor& e) { e.animation = makeAnimationBuffer(3); });
+    EXPECT_EQ(r.b().used, 3) << keys;
+    EXPECT_EQ(r.pageRow(1), "ABC  ") << keys;
+    EXPECT_EQ(r.rig.screenText(1, 1, 5), "ABC  ") << keys;
+  }
+}
+
 TEST(AnimatorCommand, RescanReplacesThePagesHistory) {
   // Three records of marker and pause stay; the five cells are scanned again, bottom up.
   Session r(std::string(kEnter) + "<Alt-J>PK<Alt-J>RB");

@@ -156,6 +156,9 @@ TEST(LoadSave, TypedNameWithoutExtensionLoadsTheAnsiFile) {
   EXPECT_EQ(s.message(), "README.ANS Loaded");
   EXPECT_EQ(s.screenText(1, 1, 5), "HELLO");
   EXPECT_EQ(s.page()[0], 'H');
+  // The cells the reader recorded while drawing a picture are no recording.
+  EXPECT_EQ(s.e().animation.used, 0);
+  EXPECT_EQ(s.e().animation.limit, 0);
 }
 
 TEST(LoadSave, CommandLineFile) {

@@ -95,9 +95,10 @@ TEST(AnsiReader, Recording) {
     load.read(c.file);
     EXPECT_EQ(load.records(), c.records);
     EXPECT_EQ(load.animation.animationMode, c.animationMode);
-    // The reader only writes records: what they become is the load command's call.
-    EXPECT_EQ(load.animation.used, 0);
-    EXPECT_EQ(load.animation.limit, 0);
+    // The load's records are the whole recording; dropping them after a picture is
+    // the load command's call.
+    EXPECT_EQ(load.animation.used, load.result.entryIndex);
+    EXPECT_EQ(load.animation.limit, load.result.entryIndex);
   }
 }
 
@@ -217,13 +218,16 @@ TEST(AnsiReader, ViewingRecordsNothing) {
   EXPECT_EQ(view.charAt(10, 5), 'B');
 }
 
-// An Animator recording of two cells and a key pause, the pause at the limit.
+// An Animator recording of two cells and a key pause, the pause at the limit, and one
+// cell after the limit.
 void prepareRecording(Load& load, bool answer, int* asked) {
   load.animation.animationMode = true;
   load.animation.records[0] = cell(1, 1, 'x');
   load.animation.records[1] = cell(2, 1, 'y');
   load.animation.records[2] = {0x0108, 0};
-  load.animation.used = load.animation.limit = 3;
+  load.animation.records.back() = cell(3, 1, 'z');
+  load.animation.limit = 3;
+  load.animation.used = 4;
   load.setup.askAppend = [answer, asked] {
     ++*asked;
     return answer;
@@ -239,12 +243,14 @@ TEST(AnsiReader, AppendsOntoARecordingOnlyWhenAskedTo) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(yes.result.entryIndex, 5);
   EXPECT_EQ(yes.records(), (std::vector{cell(1, 1, 'x'), cell(2, 1, 'y'), pause, cell(1, 1, 'A'), move(1, 2)}));
+  EXPECT_EQ(yes.animation.used, 5);  // what lay after the limit is gone
 
   Load no;
   prepareRecording(no, false, &asked);
   no.read("A");
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(no.records(), std::vector{cell(1, 1, 'A')});
+  EXPECT_EQ(no.animation.used, 1);
 
   // A file that starts by stepping back cannot undo the recording it is appended to.
   Load stepBack;
@@ -323,7 +329,7 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
       ++read;
       if (!readAnsiByte(reader, static_cast<std::uint8_t>(c))) break;
     }
-    bytes.result.entryIndex = reader.entryIndex;
+    bytes.result.entryIndex = bytes.animation.limit;
 
     ASSERT_EQ(whole.result.bytesRead, read);
     ASSERT_EQ(whole.platform.display.memory, bytes.platform.display.memory);
