@@ -4,29 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 
-#include "core/headless/headless_platform.h"
+#include "bench/started_editor.h"
 #include "editor/animator/editor_playback.h"
-#include "editor/editor.h"
 #include "editor/load_save.h"
-#include "editor/startup.h"
 
 namespace vx {
 namespace {
 
-// An editor past its title screen on the headless machine.
-struct StartedEditor {
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<Editor> editor;
-  StartedEditor() {
-    platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(parseKeyScript("<Esc>")));
-    editor = std::make_unique<Editor>(*platform);
-    if (!startEditor(*editor)) throw std::runtime_error("the editor did not start");
-  }
-};
+using bench::StartedEditor;
 
 void BM_ReplayFullBufferOffScreen(benchmark::State& state) {
   StartedEditor s;

@@ -15,6 +15,7 @@
 #include "editor/paint.h"
 #include "editor/text_operations.h"
 #include "tests/editor_rig.h"
+#include "tests/maze.h"
 
 namespace vx {
 namespace {
@@ -148,6 +149,29 @@ TEST(Paint, FloodsMatchTheConnectedCellsWhateverTheSeedsNeeded) {
         ASSERT_EQ(rig.pageCell(1, x, y), painted ? makeCell('@', 0x0F) : cellAt(before, x, y))
             << "round " << round << " at " << x << "," << y;
       }
+  }
+}
+
+// Every open cell of a perfect maze is reachable from every other, along corridors
+// that wind over the whole page: the flood must reach the last of them, crossing no wall.
+TEST(Paint, AFullScreenMazeIsPaintedToItsLastCorridor) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    EditorRig rig("<Alt-P>B@");
+    const Page maze = test::mazePage(seed);
+    pageImage(rig.e().pages, 1) = maze;
+    rig.e().area.cursorColumn = seed == 1 ? 1 : 41;  // open cells lie at odd places
+    rig.e().area.cursorRow = seed == 1 ? 1 : 13;
+    rig.runLoop();
+    int painted = 0;
+    for (int y = 1; y <= kRows; ++y)
+      for (int x = 1; x <= kColumns; ++x) {
+        const Cell before = cellAt(maze, x, y);
+        const bool open = cellCharacter(before) == ' ';
+        painted += open;
+        ASSERT_EQ(rig.pageCell(1, x, y), open ? makeCell('@', 0x0F) : before)
+            << "seed " << seed << " at " << x << "," << y;
+      }
+    EXPECT_EQ(painted, 40 * 13 + 40 * 13 - 1);  // the rooms and the walls opened between them
   }
 }
 

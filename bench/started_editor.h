@@ -1,0 +1,24 @@
+// An editor past its title screen on the headless machine, for benchmarks that call
+// the editor's commands directly.
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <variant>
+
+#include "core/headless/headless_platform.h"
+#include "editor/editor.h"
+#include "editor/startup.h"
+
+namespace vx::bench {
+
+struct StartedEditor {
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<Editor> editor;
+  StartedEditor() {
+    platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(parseKeyScript("<Esc>")));
+    editor = std::make_unique<Editor>(*platform);
+    if (!startEditor(*editor)) throw std::runtime_error("the editor did not start");
+  }
+};
+
+}  // namespace vx::bench
