@@ -174,7 +174,20 @@ void TerminalPlatform::readAvailable(int timeoutMs) {
     }
   }
   if (auto deadline = decoder_.deadline(); deadline && clockMs() >= *deadline) decoder_.expire(clockMs(), events);
-  for (const InputEvent& e : events) {
+  for (InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::Mouse) {
+      // A report at the cell of the last one is a button pressed or let go without
+      // motion: the pointer stays where the program may have put it since, as on the
+      // PC. Otherwise the release of a click that ended a command would pull the cursor
+      // away from where the command put it back.
+      const bool moved = e.column != reportedColumn_ || e.row != reportedRow_;
+      reportedColumn_ = e.column;
+      reportedRow_ = e.row;
+      if (!moved) {
+        e.column = mouse.column();
+        e.row = mouse.row();
+      }
+    }
     // Keys wait for the picture; a mouse report points at a picture nobody can see.
     if (!tooSmall_) arrive(e);
     else if (e.kind != InputEvent::Kind::Mouse) heldInput_.push_back(e);

@@ -59,6 +59,9 @@ class TerminalPlatform : public Platform {
   bool tooSmall_ = false;
   bool noticeShown_ = false;
   std::vector<InputEvent> heldInput_;
+  // The cell of the terminal's last mouse report, 0 for none: the terminal tells where
+  // its pointer is, a PC mouse only how far it moved.
+  int reportedColumn_ = 0, reportedRow_ = 0;
   std::uint64_t lastBellMs_ = 0;
   bool bellEver_ = false;
   std::string out_;

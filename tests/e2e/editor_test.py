@@ -67,6 +67,24 @@ class EditorInTmux(unittest.TestCase):
             self.assertEqual("".join(c[0] for c in cells[24][9:14]), "Color")
             self.assertEqual(cells[24][9][1:3], (12, 1))  # the status line shows the pen
 
+    def test_a_click_that_ends_the_screen_move_leaves_the_cursor_where_it_was(self):
+        with tempfile.TemporaryDirectory() as home:
+            tmux = Tmux('VEXILON_HOME="%s" "%s"' % (home, VEXILON), env={"TERM": "tmux-256color"})
+            self.addCleanup(tmux.close)
+            tmux.wait_for("Press any key to begin editing")
+            tmux.keys("x")
+            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.keys("Right", "Right", "M-g")
+            tmux.wait_for("Global Options:")
+            tmux.keys("m")
+            tmux.wait_for("Move Screen using Arrows.")
+            tmux.raw(b"\x1b[<35;6;3M")  # the pointer goes to column 6, row 3
+            tmux.raw(b"\x1b[<0;6;3M")   # pressed there: the move is kept
+            tmux.raw(b"\x1b[<0;6;3m")   # and let go without moving
+            tmux.keys("X")
+            screen = tmux.wait_for("( 4, 1)")
+            self.assertEqual(screen.split("\n")[0][:3], "  X")
+
 
 if __name__ == "__main__":
     unittest.main()

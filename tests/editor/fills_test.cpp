@@ -200,6 +200,15 @@ TEST(GlobalOptions, MoveRotatesTheWholePage) {
   EXPECT_EQ(kept.pageChar(1, 1), ' ');
   EXPECT_EQ(kept.e().area.cursorColumn, 40);  // the cursor goes back where it was
 
+  // A left click ends the move as Enter does, and the cursor still goes back.
+  EditorRig clicked("<Alt-G>M<Mouse:6,3><Down:L><Up:L><Ins><Ins>");
+  write(clicked, 1, 1, "A");
+  clicked.e().area.cursorColumn = 40;
+  clicked.runLoop();
+  EXPECT_EQ(clicked.pageChar(6, 3), 'A');
+  EXPECT_EQ(clicked.e().area.cursorColumn, 40);
+  EXPECT_EQ(clicked.e().area.cursorRow, 1);
+
   EditorRig wrapped("<Alt-G>M<Left><Up><Enter>");  // the first step left wraps to column 80
   write(wrapped, 1, 1, "A");
   wrapped.runLoop();
