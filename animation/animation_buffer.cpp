@@ -50,26 +50,6 @@ void removeBeforeLimit(AnimationBuffer& b, Match match) {
 
 }  // namespace
 
-bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell, RecordRule rule) {
-  if (rule == RecordRule::Drawing && b.limit > 0) {
-    AnimationRecord& last = b.record(b.limit);
-    if (last.where == where || isMovementRecord(last)) {
-      last = {where, cell};
-      return true;
-    }
-  }
-  if (full(b)) {
-    b.used = b.capacity;
-    return false;
-  }
-  if (b.limit > 0 && b.record(b.limit) == AnimationRecord{where, 0}) {
-    b.record(b.limit).what = cell;
-    return true;
-  }
-  append(b, {where, cell});
-  return true;
-}
-
 bool recordCell(AnimationBuffer& b, const PageStore& pages, int column, int row, int page) {
   const Page& image = pageImage(pages, page);
   const int at = cellOffset(column, row);

@@ -31,8 +31,28 @@ enum class RecordRule {
 };
 
 // Appends (where, cell) at the limit, or replaces the record there as the rule says.
-// A full buffer appends nothing. True when recorded.
-bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell, RecordRule rule = RecordRule::Editing);
+// A full buffer appends nothing. True when recorded. Inline: a load records every cell
+// it draws through here.
+inline bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell,
+                       RecordRule rule = RecordRule::Editing) {
+  if (b.limit > 0) {
+    AnimationRecord& last = b.record(b.limit);
+    const bool replaces = rule == RecordRule::Drawing ? last.where == where || isMovementRecord(last)
+                                                      : b.used < b.capacity && last == AnimationRecord{where, 0};
+    if (replaces) {
+      last = {where, cell};
+      return true;
+    }
+  }
+  if (b.used >= b.capacity) {
+    b.used = b.capacity;
+    return false;
+  }
+  ++b.limit;
+  ++b.used;
+  b.record(b.limit) = {where, cell};
+  return true;
+}
 // The cell as the page now holds it (the caller has already changed it).
 bool recordCell(AnimationBuffer& b, const PageStore& pages, int column, int row, int page);
 // Where the cursor stands: a record that changes nothing.
