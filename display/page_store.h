@@ -1,6 +1,6 @@
 // The user's work: a small stack of Pages, each with the copy that Restore Current
 // Line goes back to, plus the pen colours and the cursor that every edit works with.
-// Drawing the Pages on the display (layers, refresh) is in editor/layers.h.
+// Drawing the Pages on the display (layers, refresh) is in display/layers.h.
 #pragma once
 #include <array>
 #include <cstdint>
