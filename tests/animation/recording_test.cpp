@@ -125,11 +125,16 @@ std::string randomEditing(std::mt19937& random, int keys) {
       case 18: script += "<Alt-F" + std::to_string(1 + pick(5)) + ">"; break;
       case 19: script += "<Alt-I>"; break;
       case 20: script += "<Alt-Y>"; break;
-      // Clear Page: one page or all, not saved first. An N the offer to save does not
-      // take (the page was saved) is typed, as the script's own keys are.
-      case 21: script += pick(4) ? "<Alt-C>YN" : "<Alt-C>AYN"; break;
-      // Change Character: where nothing was recorded the x is typed instead.
-      case 22: if (!insert) script += "<Alt-W>x"; break;
+      // Clear Page, seldom enough to leave a picture to check: one page or all, not saved
+      // first. An N the offer to save does not take (the page was saved) is typed.
+      case 21:
+        if (pick(8) == 0) script += pick(4) ? "<Alt-C>YN" : "<Alt-C>AYN";
+        break;
+      // Change Character, mostly on a cell just typed; where nothing was recorded the x
+      // is typed instead.
+      case 22:
+        if (!insert) script += pick(4) ? "<Left><Alt-W>x" : "<Alt-W>x";
+        break;
       default: script += "<Home>"; column = 1; break;
     }
   }

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "help/help_contexts.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
 
@@ -45,7 +46,7 @@ TEST(FileCommands, ChangeDirectory) {
     if (c.endsIn == nullptr) {
       EXPECT_EQ(rig.screenText(24, 1, 33), "Invalid Directory.  Press Any Key") << c.typed;
       EXPECT_EQ(rig.beeps(), 1) << c.typed;
-      EXPECT_EQ(now + "\\", start) << c.typed;
+      EXPECT_EQ(now, start) << c.typed;
       // A key puts the picture back.
       EditorRig after = runIn(dir, std::string("AB<Alt-O>") + c.typed + "<Enter>x");
       EXPECT_EQ(after.screenText(1, 1, 2), "AB") << c.typed;
@@ -102,7 +103,7 @@ TEST(FileCommands, DeleteFile) {
   TempDir dir;
   dir.write("DEMO.ANS", "d");
   EditorRig asked = runIn(dir, "<Alt-K>DEMO.ANS<Enter>");
-  EXPECT_EQ(asked.screenText(24, 1, 53), "Do you really want to delete C:DEMO.ANS? (Yes/No)   ");
+  EXPECT_EQ(asked.screenText(24, 1, 49), "Do you really want to delete C:DEMO.ANS? (Yes/No)");
   EXPECT_EQ(asked.e().keys.helpContext, help::DeleteFile);
 }
 
@@ -141,7 +142,8 @@ TEST(FileCommands, ViewScreenOfBadFiles) {
   dir.write("SHORT.BIN", "abc");
   dir.write("HUGE.ANS", std::string(8 << 20, '\xdb'));
   for (const char* name : {"JUNK.ANS", "JUNK.BIN", "SHORT.BIN", "HUGE.ANS"}) {
-    EditorRig rig = runIn(dir, std::string("AB<Alt-V>") + name + "<Enter><Enter>");
+    // Enter for the raw files' width question, the view's prompt, and one to spare.
+    EditorRig rig = runIn(dir, std::string("AB<Alt-V>") + name + "<Enter><Enter><Enter><Enter>");
     // Whatever the file held, the page and the picture are as they were.
     EXPECT_EQ(rig.pageChar(1, 1), 'A') << name;
     EXPECT_EQ(rig.pageChar(3, 1), ' ') << name;

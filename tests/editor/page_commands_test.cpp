@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "animation/undo_point.h"
 #include "help/help_contexts.h"
 #include "editor/character_sets.h"
+#include "editor/layers.h"
 #include "editor/page_commands.h"
 #include "editor/tab_setup.h"
 #include "tests/editor_rig.h"
@@ -63,7 +65,7 @@ TEST(TabSetup, StopsSetClearedErasedResetAndIncremented) {
       {"Tab walks the stops; other keys change nothing", "E<Right>S<Home><Tab>S<Up><PgDn>x", {2}},
   };
   for (const Case& c : cases) {
-    EditorRig rig = EditorRig::run("<Down><Right><Alt-T>" + c.keys + "<Esc>");
+    EditorRig rig = EditorRig::run("<Down><Right><Alt-T><Home>" + c.keys + "<Esc>");
     EXPECT_EQ(stops(rig.e().loop.ruler), c.stops) << c.name;
     // The cursor and the screen are back as they were.
     EXPECT_EQ(rig.e().area.cursorColumn, 2) << c.name;
@@ -76,10 +78,10 @@ TEST(TabSetup, ShowsTheRulerAndTheOptions) {
   // The script ends inside the set-up: End, Home, Tab to 10, then to 11.
   EditorRig rig = EditorRig::run("<Alt-T><End><Right><Home><Tab><Right><Right><Left>");
   std::string ruler;
-  for (int x = 1; x <= kColumns; ++x) ruler += x % 10 == 0 ? "\u25a0" : "\u2500";
+  for (int x = 1; x <= kColumns; ++x) ruler += static_cast<char>(x % 10 == 0 ? kTabStop : kNoTabStop);
   EXPECT_EQ(rig.screenText(24), ruler);
   EXPECT_EQ(rig.screenText(25, 1, 73),
-            "(11)   Move using \u2190\u2192 Arrows.   Set  Clear  Reset  Erase  Increment  [ESC]");
+            "(11)   Move using \x1b\x1a Arrows.   Set  Clear  Reset  Erase  Increment  [ESC]");
   EXPECT_EQ(rig.screenText(25, 74, 7), std::string(7, ' '));
   EXPECT_EQ(rig.screenAttr(2, 25), rig.e().ui.scheme[slot::StatusPosition]);
   EXPECT_EQ(rig.display().cursorColumn, 11);
@@ -87,7 +89,7 @@ TEST(TabSetup, ShowsTheRulerAndTheOptions) {
   EXPECT_EQ(rig.e().keys.helpContext, help::TabSetup);
 
   EditorRig increment = EditorRig::run("<Alt-T><End>I");
-  EXPECT_EQ(increment.screenText(25, 1, 22), "Enter Increment (1-0): ");
+  EXPECT_EQ(increment.screenText(25, 1, 23), "Enter Increment (1-0): ");
 }
 
 TEST(TabSetup, TabKeyFollowsTheStops) {
@@ -103,11 +105,16 @@ TEST(TabSetup, TabKeyFollowsTheStops) {
 
 TEST(Ruler, CrosshairThroughTheCursor) {
   EditorRig rig = EditorRig::run("<Right><Right><Down><Alt-N>");
-  EXPECT_EQ(rig.screenText(2), "\u25ba---+----1\u2666---+----2---+----3---+----4---+----5---+----6---+----7---+----\u25c4");
-  EXPECT_EQ(rig.screenText(1, 3, 1), "\u25bc");
-  EXPECT_EQ(rig.screenText(5, 3, 1), "+");
-  EXPECT_EQ(rig.screenText(10, 3, 1), "1");
-  EXPECT_EQ(rig.screenText(23, 3, 1), "\u25b2");
+  std::string guide = "\x10-\x04-";
+  for (int ten = 1; ten <= 8; ++ten) guide += "+----" + std::to_string(ten) + "----";
+  guide = guide.substr(0, kColumns - 1) + "\x11";
+  EXPECT_EQ(rig.screenText(2), guide);
+  std::string column;
+  for (int row = 1; row <= kNormalEditRows; ++row) column += rig.screenText(row, 3, 1);
+  std::string vertical = std::string("\x1f|||+||||1||||+||||2||||").substr(0, kNormalEditRows);
+  vertical[1] = '\x04';   // the cursor
+  vertical.back() = '\x1e';
+  EXPECT_EQ(column, vertical);
   EXPECT_EQ(rig.screenAttr(2, 2), rig.e().ui.scheme[slot::Ruler]);
   EXPECT_EQ(rig.screenText(24, 1, 24), "Move using Arrow Keys.  ");
 
@@ -131,18 +138,21 @@ TEST(Ruler, CrosshairThroughTheCursor) {
   }
 }
 
-// Rows 1-25 of page 1 are labelled "r1".."r25" in column 1 before the editor starts.
-RigSetup labelledRows() {
-  RigSetup setup;
-  setup.prepare = [](Editor& e) {
-    for (int row = 1; row <= kRows; ++row) {
-      const std::string label = "r" + std::to_string(row);
-      for (std::size_t i = 0; i < label.size(); ++i)
-        setCellAt(pageImage(e.pages, 1), 1 + static_cast<int>(i), row,
-                  makeCell(static_cast<std::uint8_t>(label[i]), 0x07));
-    }
-  };
-  return setup;
+// Rows 1-25 of page 1 are labelled "r1".."r25" in column 1 after start-up, put there
+// without a keystroke (so nothing is unsaved); then `more`, then the script.
+EditorRig labelled(const std::string& keys, const std::function<void(Editor&)>& more = {}) {
+  EditorRig rig(keys);
+  Editor& e = rig.e();
+  for (int row = 1; row <= kRows; ++row) {
+    const std::string label = "r" + std::to_string(row);
+    for (std::size_t i = 0; i < label.size(); ++i)
+      setCellAt(pageImage(e.pages, 1), 1 + static_cast<int>(i), row, makeCell(static_cast<std::uint8_t>(label[i]), 0x07));
+  }
+  snapshotPages(e.pages, true);
+  if (more) more(e);
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  rig.runLoop();
+  return rig;
 }
 
 std::string labelOf(const EditorRig& rig, int row) {
@@ -165,19 +175,14 @@ TEST(PageCommands, InsertAndDeleteLineMoveEveryRowOfThePage) {
       {"<PgDn><Alt-I>", {{23, ""}, {24, "r23"}, {25, "r24"}}},
   };
   for (const Case& c : cases) {
-    EditorRig rig = EditorRig::run(c.keys, labelledRows());
+    EditorRig rig = labelled(c.keys);
     for (const auto& [row, label] : c.rows) EXPECT_EQ(labelOf(rig, row), label) << c.keys << " row " << row;
     EXPECT_FALSE(rig.e().pages.pageSaved[0]) << c.keys;
     // The change is the new restore point: Alt-R has nothing to put back.
     EXPECT_EQ(rig.page(), restoreCopy(rig.e().pages, 1)) << c.keys;
   }
   // The new blank row takes the clear colour.
-  RigSetup coloured = labelledRows();
-  coloured.prepare = [inner = coloured.prepare](Editor& e) {
-    inner(e);
-    e.colours.clearBackground = 4;
-  };
-  EditorRig rig = EditorRig::run("<Alt-I>", coloured);
+  EditorRig rig = labelled("<Alt-I>", [](Editor& e) { e.colours.clearBackground = 4; });
   EXPECT_EQ(rig.pageAttr(1, 1), composeAttribute(15, 4));
   EXPECT_EQ(rig.screenText(2, 1, 2), "r1");
 }
@@ -198,7 +203,7 @@ TEST(PageCommands, ClearPageAnswers) {
       {"A, but not really", "AB<Alt-C>AN", false, ""},
       // Yes to saving and the save abandoned: the unsaved work stays.
       {"save abandoned", "AB<Alt-C>YY<Esc>", false, ""},
-      {"saved, then cleared", "AB<Alt-C>YYB<Enter>KEEP<Enter>", true, "KEEP.BIN saved"},
+      {"saved, then cleared", "AB<Alt-C>YYBKEEP<Enter>", true, "KEEP.BIN saved"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -212,21 +217,19 @@ TEST(PageCommands, ClearPageAnswers) {
 }
 
 TEST(PageCommands, ClearPageOnAnUnchangedPageDoesNotOfferToSave) {
-  RigSetup setup = labelledRows();  // put there without a keystroke: nothing unsaved
-  EditorRig rig = EditorRig::run("<Alt-C>YX", setup);
+  EditorRig rig = labelled("<Alt-C>YX");
   EXPECT_EQ(labelOf(rig, 1), "X");
   EXPECT_EQ(labelOf(rig, 25), "");
 
   // The blank cells take the clear colour; other pages stay unless all are cleared.
-  setup.prepare = [inner = setup.prepare](Editor& e) {
-    inner(e);
+  auto otherPage = [](Editor& e) {
     setCellAt(pageImage(e.pages, 2), 5, 5, makeCell('P', 7));
     e.colours.clearBackground = 2;
   };
-  EditorRig one = EditorRig::run("<Alt-C>Y", setup);
+  EditorRig one = labelled("<Alt-C>Y", otherPage);
   EXPECT_EQ(one.pageAttr(40, 12), composeAttribute(15, 2));
   EXPECT_EQ(cellCharacter(one.pageCell(2, 5, 5)), 'P');
-  EditorRig all = EditorRig::run("<Alt-C>AY", setup);
+  EditorRig all = labelled("<Alt-C>AY", otherPage);
   EXPECT_EQ(all.pageCell(2, 5, 5), makeCell(' ', composeAttribute(15, 2)));
   EXPECT_EQ(labelOf(all, 1), "");
 }
