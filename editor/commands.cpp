@@ -32,11 +32,7 @@ namespace {
 
 using Handler = void (*)(Editor&, std::uint8_t);
 
-void notAvailableInNormalMode(Editor& e, std::uint8_t) {
-  e.ui.message.pendingMessage = functionNotAvailableText("Normal");
-  e.ui.statusDirty = true;
-  doubleBeep(e.platform);
-}
+void notAvailableInNormalMode(Editor& e, std::uint8_t) { functionNotAvailable(e.ui, "Normal"); }
 
 void changeCharacterCommand(Editor& e, std::uint8_t key) {
   if (!e.animation.animationMode) {

@@ -52,17 +52,15 @@ void clearCurrentPage(Editor& e) {
   takeUndoPoint(e);
 }
 
-void clearEveryPage(Editor& e) {
+void clearAll(Editor& e) {
   if (!askDoYouWant(e.ui, "really ", "~CLEAR ALL~ Page Layers") || !offerToSave(e)) return;
   Colours colours = e.colours;
   colours.effectiveClearBackground = chooseClearColour(e);
   clearCell(e);
-  e.animation.used = e.animation.limit = 0;
-  clearAllPages(e.pages, colours);
-  e.pages.pageSaved.fill(true);
+  clearEveryPage(pageEdit(e), colours);
+  // Every page, whatever the mode: none may get back what the clear took.
   snapshotPages(e.pages, true);
   if (e.animation.animationMode) takeSnapshot(e.animation);
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
 
 }  // namespace
@@ -74,7 +72,7 @@ bool clearPageCommand(Editor& e) {
   const std::uint8_t answer = askChoice(
       e.ui, "Do you want to CLEAR this Page or All Page Layers? (~Y~es/~N~o/~A~ll)  \b", "YNA\r\x1b");
   if (answer == 'N' || answer == kEsc) return false;
-  if (answer == 'A') clearEveryPage(e);
+  if (answer == 'A') clearAll(e);
   else clearCurrentPage(e);
   return true;
 }

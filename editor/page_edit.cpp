@@ -98,6 +98,13 @@ void clearPage(const PageEdit& edit, Cell fill) {
   edit.pages.pageSaved[static_cast<std::size_t>(edit.pages.currentPage - 1)] = true;
 }
 
+void clearEveryPage(const PageEdit& edit, const Colours& colours) {
+  edit.animation.used = edit.animation.limit = 0;
+  clearAllPages(edit.pages, colours);
+  edit.pages.pageSaved.fill(true);
+  refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
+}
+
 void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
   Page& page = currentPageImage(edit.pages);
   const auto width = static_cast<std::size_t>(rectWidth(rect)) * 2;

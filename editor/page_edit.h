@@ -51,6 +51,10 @@ void deleteRow(const PageEdit& edit, int row, Cell fill);
 // snapshot brings back what was cleared.
 void clearPage(const PageEdit& edit, Cell fill);
 
+// Clear All: every page becomes erase cells in the colours given, counts as saved, and
+// the recording is emptied; the current page is shown. The caller takes the undo point.
+void clearEveryPage(const PageEdit& edit, const Colours& colours);
+
 // The rectangle of source goes into the same place of the current page and is shown
 // (as far as it lies in the editable rows).
 // It is neither marked nor recorded: loads and Restore Current Line keep their own

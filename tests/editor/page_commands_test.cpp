@@ -63,6 +63,7 @@ TEST(TabSetup, StopsSetClearedErasedResetAndIncremented) {
       {"increment at column 80 offers 1-0; 0 changes nothing", "<End>I0<Enter>", every(10, 10, 80)},
       {"increment past the range beeps and asks again", "<Home>I99<Enter>40<Enter>", {1, 10, 20, 30, 40, 41, 50, 60, 70, 80}},
       {"Tab walks the stops; other keys change nothing", "E<Right>S<Home><Tab>S<Up><PgDn>x", {2}},
+      {"the mouse moves along the ruler row", "E<Mouse:30,10>S", {30}},
   };
   for (const Case& c : cases) {
     EditorRig rig = EditorRig::run("<Down><Right><Alt-T><Home>" + c.keys + "<Esc>");
