@@ -7,8 +7,8 @@
 #include "display/dos_errors.h"
 #include "display/video.h"
 #include "editor/editor.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
+#include "formats/save_formats.h"
 #include "help/help_contexts.h"
 #include "ui/file_selector.h"
 #include "ui/message_line.h"
@@ -80,7 +80,7 @@ void changeDirectoryCommand(Editor& e) {
   Page saved;
   captureDisplay(e.platform, saved);
   FileSelectorState& selector = e.loadSave.selector;
-  if (runFileSelector(e.ui, selector, kDirectoryTitle, 'A', SelectorMode::Directory)) {
+  if (runFileSelector(e.ui, selector, kDirectoryTitle, defaultExtension('A'), SelectorMode::Directory)) {
     std::string name = selector.answer.name;
     if (name.size() > kDriveRootLength && name.back() == '\\') name.pop_back();
     if (!e.platform.files.changeDirectory(name)) {
@@ -98,7 +98,7 @@ void deleteFileCommand(Editor& e) {
   Page saved;
   captureDisplay(e.platform, saved);
   FileSelectorState& selector = e.loadSave.selector;
-  if (runFileSelector(e.ui, selector, "Delete File", 'A', SelectorMode::ExistingFile) &&
+  if (runFileSelector(e.ui, selector, "Delete File", defaultExtension('A'), SelectorMode::ExistingFile) &&
       askDoYouWant(e.ui, "really ", "delete " + selector.answer.shortName))
     deleteChosenFile(e, selector.answer);
   showImage(e.ui.video, saved);

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "animation/animation_buffer.h"
-#include "animation/undo_point.h"
 #include "core/bios.h"
 #include "display/console.h"
+#include "editor/animator/undo_point.h"
 #include "editor/editor.h"
 #include "editor/fill_character.h"
-#include "editor/layers.h"
 #include "editor/load_save.h"
 #include "editor/page_edit.h"
 #include "editor/recorded_colours.h"

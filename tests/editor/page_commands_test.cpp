@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "animation/animation_buffer.h"
-#include "animation/entry_scan.h"
-#include "animation/undo_point.h"
-#include "help/help_contexts.h"
+#include "display/layers.h"
+#include "editor/animator/entry_scan.h"
+#include "editor/animator/undo_point.h"
 #include "editor/character_sets.h"
-#include "editor/layers.h"
 #include "editor/page_commands.h"
 #include "editor/tab_setup.h"
+#include "help/help_contexts.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
 
