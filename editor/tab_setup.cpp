@@ -1,7 +1,6 @@
 #include "editor/tab_setup.h"
 
 #include <cstdio>
-#include <span>
 
 #include "core/bios.h"
 #include "display/console.h"
@@ -24,27 +23,17 @@ constexpr int kNumberWidth = 7;
 
 Attribute colour(const Editor& e, int s) { return e.ui.scheme[static_cast<std::size_t>(s)]; }
 
-void writeCells(Editor& e, std::string_view text, Attribute attribute, int column, int row) {
-  std::string cells;
-  for (const char c : text) {
-    cells += c;
-    cells += static_cast<char>(attribute);
-  }
-  copyToDisplay(e.ui.video, std::span(reinterpret_cast<const std::uint8_t*>(cells.data()), cells.size()),
-                cellOffset(column, row));
-}
-
-void showRuler(Editor& e) { writeCells(e, e.loop.ruler, colour(e, slot::MessageText), 1, kRulerRow); }
+void showRuler(Editor& e) { showText(e.ui.video, e.loop.ruler, colour(e, slot::MessageText), 1, kRulerRow); }
 
 void showColumnNumber(Editor& e, int column) {
   char text[4];
   std::snprintf(text, sizeof text, "%2d", column % 100);
-  writeCells(e, text, colour(e, slot::StatusPosition), kNumberColumn, kOptionRow);
+  showText(e.ui.video, text, colour(e, slot::StatusPosition), kNumberColumn, kOptionRow);
 }
 
 void showOptions(Editor& e, int column) {
   showMessage(e.ui, std::string(kNumberWidth, ' ') + "Move using ~\x1b\x1a~ Arrows.   " + kOptions, true, kOptionRow);
-  writeCells(e, "(  )   ", colour(e, slot::StatusPosition), 1, kOptionRow);
+  showText(e.ui.video, "(  )   ", colour(e, slot::StatusPosition), 1, kOptionRow);
   showColumnNumber(e, column);
 }
 
