@@ -8,6 +8,7 @@ namespace vx {
 namespace dos {
 constexpr int IncludeFileMissing = -2;     // an animation's ANSI include file is not there
 constexpr int IncludeFileIsTarget = -3;    // the include file is the file being saved
+constexpr int ReadOnlyFile = 105;          // a delete refused a file marked read-only
 }  // namespace dos
 
 // The message for the code; callers build the sentence around it and ask only when

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "core/platform.h"
 
@@ -101,6 +102,16 @@ void showCell(Video video, std::uint16_t cell, int offset) {
   const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(cell & 0xFF),
                                           static_cast<std::uint8_t>(cell >> 8)};
   copyToDisplay(video, bytes, offset);
+}
+
+void showText(Video video, std::string_view text, Attribute attribute, int column, int row) {
+  std::vector<std::uint8_t> cells;
+  cells.reserve(text.size() * 2);
+  for (const char c : text) {
+    cells.push_back(static_cast<std::uint8_t>(c));
+    cells.push_back(attribute);
+  }
+  copyToDisplay(video, cells, cellOffset(column, row));
 }
 
 void putText(std::span<std::uint8_t> buffer, std::string_view text, Attribute attribute, int row, int column) {

@@ -55,6 +55,8 @@ void showRows(Video video, const Page& image, int count);
 void captureDisplay(const Platform& platform, Page& image);
 // One Cell (character in the low byte) to display memory at the byte offset.
 void showCell(Video video, std::uint16_t cell, int offset);
+// The text in one Attribute to display memory from 1-based (column, row) on.
+void showText(Video video, std::string_view text, Attribute attribute, int column, int row);
 
 // Writes the text into the cell buffer from 1-based (column, row) on, every character
 // with the Attribute; a text longer than the row continues on the next one and stops

@@ -13,12 +13,16 @@
 #include "editor/colour_dialog.h"
 #include "editor/colour_keys.h"
 #include "editor/editor.h"
+#include "editor/crosshair_ruler.h"
 #include "editor/exit_shell.h"
+#include "editor/file_commands.h"
 #include "editor/global_options.h"
 #include "editor/load_save.h"
+#include "editor/page_commands.h"
 #include "editor/page_edit.h"
 #include "editor/paint.h"
 #include "editor/status_line.h"
+#include "editor/tab_setup.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
@@ -28,15 +32,14 @@ namespace {
 
 using Handler = void (*)(Editor&, std::uint8_t);
 
-void notAvailableInNormalMode(Editor& e, std::uint8_t) {
-  if (e.animation.animationMode) {
-    // The Animator commands arrive with the animation subsystem.
-    beep(e.platform);
+void notAvailableInNormalMode(Editor& e, std::uint8_t) { functionNotAvailable(e.ui, "Normal"); }
+
+void changeCharacterCommand(Editor& e, std::uint8_t key) {
+  if (!e.animation.animationMode) {
+    notAvailableInNormalMode(e, key);
     return;
   }
-  e.ui.message.pendingMessage = functionNotAvailableText("Normal");
-  e.ui.statusDirty = true;
-  doubleBeep(e.platform);
+  changeCharacter(e);
 }
 
 void undoCommand(Editor& e, std::uint8_t key) {
@@ -64,6 +67,28 @@ void pagePrompt(Editor& e, std::uint8_t) {
 }
 
 void restoreLine(Editor& e, std::uint8_t) { restoreRowAndRecording(e, e.area.cursorRow); }
+
+void tabSetupCommand(Editor& e, std::uint8_t) { tabSetup(e); }
+
+void rulerCommand(Editor& e, std::uint8_t) { crosshairRuler(e); }
+
+// Unless the answer was N or Esc, the picture is drawn again and, in Animator mode,
+// replayed from the recording before the next key.
+void clearCommand(Editor& e, std::uint8_t) {
+  if (!clearPageCommand(e)) return;
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  e.animation.replayPending = true;
+}
+
+void insertLineCommand(Editor& e, std::uint8_t) { insertLine(e); }
+
+void deleteLineCommand(Editor& e, std::uint8_t) { deleteLine(e); }
+
+void changeDirectory(Editor& e, std::uint8_t) { changeDirectoryCommand(e); }
+
+void deleteFile(Editor& e, std::uint8_t) { deleteFileCommand(e); }
+
+void viewScreen(Editor& e, std::uint8_t) { viewScreenCommand(e); }
 
 void exitOrShellCommand(Editor& e, std::uint8_t) { exitOrShell(e); }
 
@@ -144,6 +169,14 @@ constexpr Command kCommands[] = {
     {scan::AltA, scan::AltA, colourCommand},
     {scan::AltB, scan::AltB, blockCommand},
     {scan::AltD, scan::AltD, clearColourCommand},
+    {scan::AltC, scan::AltC, clearCommand},
+    {scan::AltI, scan::AltI, insertLineCommand},
+    {scan::AltK, scan::AltK, deleteFile},
+    {scan::AltN, scan::AltN, rulerCommand},
+    {scan::AltO, scan::AltO, changeDirectory},
+    {scan::AltT, scan::AltT, tabSetupCommand},
+    {scan::AltV, scan::AltV, viewScreen},
+    {scan::AltY, scan::AltY, deleteLineCommand},
     {scan::AltE, scan::AltE, pagePrompt},
     {scan::AltJ, scan::AltJ, animatorOptions},
     {scan::AltF, scan::AltF, chartCommand},
@@ -151,7 +184,7 @@ constexpr Command kCommands[] = {
     {scan::AltP, scan::AltP, paintCommand},
     {scan::AltM, scan::AltM, drawModeCommand},
     {scan::AltQ, scan::AltQ, redraw},
-    {scan::AltW, scan::AltW, notAvailableInNormalMode},
+    {scan::AltW, scan::AltW, changeCharacterCommand},
     {scan::AltZ, scan::AltZ, undoCommand},
     {scan::AltR, scan::AltR, restoreLine},
     {scan::AltU, scan::AltU, underCursorCommand},

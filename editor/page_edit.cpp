@@ -28,6 +28,12 @@ void recordDelete(const PageEdit& edit, int column, int row) {
   edit.animation.replayPending = false;
 }
 
+void recordRows(const PageEdit& edit, int top, int bottom, int by) {
+  if (!edit.animation.animationMode || top > bottom) return;
+  if (by == 0) dropRecordedArea(edit.animation, 1, top, kColumns, bottom, edit.pages.currentPage);
+  else moveRecordedArea(edit.animation, 1, top, kColumns, bottom, 0, by, edit.pages.currentPage);
+}
+
 bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording) {
   Page& page = currentPageImage(edit.pages);
   const bool changed = cellAt(page, column, row) != cell;
@@ -59,6 +65,44 @@ void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill) {
   recordShift(edit, row, column + 1, kColumns, -1);
   refreshRegion(edit.pages, edit.colours, edit.video, column, row, kColumns, row);
   markRowChanged(edit.pages);
+}
+
+void insertRow(const PageEdit& edit, int row, Cell fill) {
+  if (row < 1 || row > kRows) return;
+  recordRows(edit, kRows, kRows, 0);
+  recordRows(edit, row, kRows - 1, 1);
+  Page& page = currentPageImage(edit.pages);
+  const auto from = page.begin() + cellOffset(1, row);
+  std::copy_backward(from, page.begin() + cellOffset(1, kRows), page.end());
+  fillWords(&*from, kColumns, fill, 2);
+  refreshRegion(edit.pages, edit.colours, edit.video, 1, row, kColumns, editRows(edit.area));
+  markRowChanged(edit.pages);
+}
+
+void deleteRow(const PageEdit& edit, int row, Cell fill) {
+  if (row < 1 || row > kRows) return;
+  recordRows(edit, row, row, 0);
+  recordRows(edit, row + 1, kRows, -1);
+  Page& page = currentPageImage(edit.pages);
+  std::copy(page.begin() + cellOffset(1, row + 1), page.end(), page.begin() + cellOffset(1, row));
+  fillWords(page.data() + cellOffset(1, kRows), kColumns, fill, 2);
+  refreshRegion(edit.pages, edit.colours, edit.video, 1, row, kColumns, editRows(edit.area));
+  markRowChanged(edit.pages);
+}
+
+void clearPage(const PageEdit& edit, Cell fill) {
+  recordRows(edit, 1, kRows, 0);
+  Page& page = currentPageImage(edit.pages);
+  fillWords(page.data(), kColumns * kRows, fill, 2);
+  refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
+  edit.pages.pageSaved[static_cast<std::size_t>(edit.pages.currentPage - 1)] = true;
+}
+
+void clearEveryPage(const PageEdit& edit, const Colours& colours) {
+  edit.animation.used = edit.animation.limit = 0;
+  clearAllPages(edit.pages, colours);
+  edit.pages.pageSaved.fill(true);
+  refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
 }
 
 void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {

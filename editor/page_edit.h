@@ -38,6 +38,23 @@ void shiftRowRight(const PageEdit& edit, int column, int row);
 // Delete: the cells right of column move one place left; column 80 becomes fill.
 void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill);
 
+// Insert Line: rows row..24 move down one and row 25's cells are lost; row becomes fill.
+// Delete Line: rows row+1..25 move up one and row 25 becomes fill. All 25 rows take
+// part whatever the editable rows; the records of the rows move with them. The rows
+// from row to the last editable one are shown again.
+void insertRow(const PageEdit& edit, int row, Cell fill);
+void deleteRow(const PageEdit& edit, int row, Cell fill);
+
+// Clear Page: every cell of the current page becomes fill, its records go, and it is
+// shown. The page counts as saved: an empty page holds nothing to lose. The caller
+// takes the undo point, so that neither Restore Current Line nor the recording's
+// snapshot brings back what was cleared.
+void clearPage(const PageEdit& edit, Cell fill);
+
+// Clear All: every page becomes erase cells in the colours given, counts as saved, and
+// the recording is emptied; the current page is shown. The caller takes the undo point.
+void clearEveryPage(const PageEdit& edit, const Colours& colours);
+
 // The rectangle of source goes into the same place of the current page and is shown
 // (as far as it lies in the editable rows).
 // It is neither marked nor recorded: loads and Restore Current Line keep their own
@@ -60,5 +77,8 @@ void restoreRow(const PageEdit& edit, int row);
 void recordEdit(const PageEdit& edit, int column, int row, int page);
 void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, int by);
 void recordDelete(const PageEdit& edit, int column, int row);
+// The records of the current page's rows top..bottom move by `by` rows (wrapping at
+// row 25), or go when `by` is 0.
+void recordRows(const PageEdit& edit, int top, int bottom, int by);
 
 }  // namespace vx

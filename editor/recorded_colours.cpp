@@ -15,7 +15,10 @@ LatestChanges latestChanges(const AnimationBuffer& b, int page) {
 
 bool recolourRecordedCell(const PageEdit& edit, int n, int column, int row, Attribute attribute) {
   const Cell now = cellAt(currentPageImage(edit.pages), column, row);
-  const Cell cell = makeCell(cellCharacter(now), attribute);
+  return rewriteRecordedCell(edit, n, column, row, makeCell(cellCharacter(now), attribute));
+}
+
+bool rewriteRecordedCell(const PageEdit& edit, int n, int column, int row, Cell cell) {
   if (cell == 0) return false;
   edit.animation.record(n).what = cell;
   putCell(edit, column, row, cell, Recording::Never);

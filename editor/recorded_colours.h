@@ -1,5 +1,5 @@
-// Changing only the colours of cells in Animator mode: no new records are made; the
-// colours go into the cell and into the record that last changed it, so that a replay
+// Changing cells in Animator mode (their colours, or a character) without new records:
+// the change goes into the cell and into the record that last made it, so that a replay
 // still gives the page. Cells no record changed stay as they are.
 #pragma once
 #include <array>
@@ -23,5 +23,7 @@ inline int latestChangeAt(const LatestChanges& latest, int column, int row) {
 // attribute. A cell whose new value would read as a movement record (character 0 on
 // attribute 0) cannot be recorded and is left unchanged; false then.
 bool recolourRecordedCell(const PageEdit& edit, int n, int column, int row, Attribute attribute);
+// The same with a whole new cell (Change Character).
+bool rewriteRecordedCell(const PageEdit& edit, int n, int column, int row, Cell cell);
 
 }  // namespace vx

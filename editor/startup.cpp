@@ -12,6 +12,7 @@
 #include "editor/exit_shell.h"
 #include "editor/load_save.h"
 #include "editor/status_line.h"
+#include "editor/tab_setup.h"
 #include "editor/title_screen.h"
 #include "ui/memory_budget.h"
 #include "ui/message_line.h"
@@ -48,13 +49,6 @@ std::string homeDirectory(Editor& e) {
                                                                   : DosFiles::dosPath(e.platform.files.homeDirectory);
   if (home.empty() || home.back() != '\\') home += '\\';
   return home;
-}
-
-// The ruler: tab stops (character 254) every tenth column.
-std::string buildRuler() {
-  std::string ruler;
-  for (int i = 0; i < 8; ++i) ruler += std::string(9, static_cast<char>(196)) + static_cast<char>(254);
-  return ruler;
 }
 
 void insufficientMemory(Editor& e, int kbytesShort) {
@@ -110,7 +104,7 @@ bool startEditor(Editor& e) {
 
   e.charsetChart = buildCharsetChart(e.ui.scheme);
   buildSetRow(e);
-  e.loop.ruler = buildRuler();
+  e.loop.ruler = defaultRuler();
   showTitleScreen(e);
 
   consoleColours(e, 14, 0);

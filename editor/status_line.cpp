@@ -24,14 +24,7 @@ Attribute schemeColour(const Editor& e, int s) { return e.ui.scheme[static_cast<
 
 // Writes text on the status row at a column in one colour.
 void writeStatus(Editor& e, int column, const std::string& text, Attribute attribute) {
-  std::string cells;
-  for (char c : text) {
-    cells += c;
-    cells += static_cast<char>(attribute);
-  }
-  copyToDisplay(e.ui.video,
-                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(cells.data()), cells.size()),
-                cellOffset(column, kStatusRow));
+  showText(e.ui.video, text, attribute, column, kStatusRow);
 }
 
 void drawStatusLine(Editor& e) {

@@ -81,9 +81,10 @@ std::string firstDifference(const PageStore& want, const PageStore& got, bool ex
   return "";
 }
 
-// Random editing keys. The cursor's column is followed only to steer: insert mode
-// moves the records of column 79 over those already at 80 (the cells of 80 are lost,
-// their records are not), so the picture is kept well left of column 79.
+// Random editing keys, the line, clear and change-character commands among them. The
+// cursor's column is followed only to steer: insert mode moves the records of column 79
+// over those already at 80 (the cells of 80 are lost, their records are not), so the
+// picture is kept well left of column 79.
 std::string randomEditing(std::mt19937& random, int keys) {
   constexpr int kRightmost = 60;
   int column = 1, inserted = 0;
@@ -101,7 +102,7 @@ std::string randomEditing(std::mt19937& random, int keys) {
       column = 1;
       continue;
     }
-    switch (pick(20)) {
+    switch (pick(24)) {
       case 0: case 1: case 2: case 3: type(std::string(1, static_cast<char>('a' + pick(26)))); break;
       case 4: type("<F" + std::to_string(1 + pick(10)) + ">"); break;
       case 5: script += "<Left>"; column = std::max(1, column - 1); break;
@@ -122,6 +123,18 @@ std::string randomEditing(std::mt19937& random, int keys) {
       case 16: script += "<Alt-R>"; break;
       case 17: script += "<Ins>"; insert = !insert; break;
       case 18: script += "<Alt-F" + std::to_string(1 + pick(5)) + ">"; break;
+      case 19: script += "<Alt-I>"; break;
+      case 20: script += "<Alt-Y>"; break;
+      // Clear Page, seldom enough to leave a picture to check: one page or all, not saved
+      // first. An N the offer to save does not take (the page was saved) is typed.
+      case 21:
+        if (pick(8) == 0) script += pick(4) ? "<Alt-C>YN" : "<Alt-C>AYN";
+        break;
+      // Change Character, mostly on a cell just typed; where nothing was recorded the x
+      // is typed instead.
+      case 22:
+        if (!insert) script += pick(4) ? "<Left><Alt-W>x" : "<Alt-W>x";
+        break;
       default: script += "<Home>"; column = 1; break;
     }
   }

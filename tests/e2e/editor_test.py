@@ -1,10 +1,11 @@
 """The editor in a real terminal (tmux at 80 x 25): the title screen goes at the first
 key, typed text shows in its colours, the colour dialog takes a colour by keys and by
-the mouse, and Alt-X Y leaves the terminal as it was with the farewell on the normal
-screen."""
+the mouse, Alt-X Y leaves the terminal as it was with the farewell on the normal
+screen, and tab stops, the ruler, lines and a clear work as a person uses them."""
 import os
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -85,6 +86,48 @@ class EditorInTmux(unittest.TestCase):
             screen = tmux.wait_for("( 4, 1)")
             self.assertEqual(screen.split("\n")[0][:3], "  X")
 
+
+    def test_tabs_ruler_lines_and_clear(self):
+        with tempfile.TemporaryDirectory() as home:
+            tmux = Tmux('cd "%s" && VEXILON_HOME="%s" "%s"' % (home, home, os.path.abspath(VEXILON)),
+                        env={"TERM": "tmux-256color"})
+            self.addCleanup(tmux.close)
+            tmux.wait_for("Press any key to begin editing")
+            tmux.keys("x")
+            tmux.wait_for("Press Alt-H for Available Commands.")
+            # Tab stops every 8 columns from column 3, the old ones erased first.
+            tmux.keys("M-t")
+            tmux.wait_for("Increment  [ESC]")
+            tmux.keys("e", "Right", "Right", "i")
+            tmux.wait_for("Enter Increment (1-77):")
+            tmux.keys("8", "Enter", "Escape")
+            tmux.wait_for("( 1, 1)")
+            tmux.keys("Tab", "a", "Tab", "b")
+            tmux.wait_for("  a       b")
+            # The crosshair moves the cursor down two rows and keeps it there.
+            tmux.keys("M-n")
+            screen = tmux.wait_for("Press [ENTER] to Save Position")
+            self.assertTrue(screen.split("\n")[0].startswith("►---+----1-♦--+----2"))
+            tmux.keys("Down", "Down", "Enter")
+            tmux.wait_for("(12, 3)")
+            tmux.keys("c", "Home", "Up", "Up", "M-i")         # a blank row above "a b"
+            self.until(tmux, lambda rows: rows[0].strip() == "" and rows[1].strip() == "a       b")
+            tmux.keys("M-y")                                  # and gone again
+            self.until(tmux, lambda rows: rows[0].strip() == "a       b" and rows[2].strip() == "c")
+            tmux.keys("M-c")
+            tmux.wait_for("Do you want to CLEAR this Page or All Page Layers?")
+            tmux.keys("y")
+            tmux.wait_for("Do you want to Save the Current Screen?")
+            tmux.keys("n")
+            self.until(tmux, lambda rows: "".join(rows[:23]).strip() == "")
+
+    def until(self, tmux, condition, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if condition(tmux.text()):
+                return
+            time.sleep(0.05)
+        self.fail("the screen never came right:\n" + "\n".join(tmux.text()))
 
 if __name__ == "__main__":
     unittest.main()
