@@ -19,9 +19,14 @@ std::optional<T> number(std::string_view text) {
 std::string usageLine(const ProgramSwitches& switches) {
   std::string line = std::string("usage: ") + switches.name;
   if (switches.keytest) line += " [--keytest]";
+  line += " [--ice]";
+  if (switches.editor)
+    line += " [--sauce] [--sauce-title T] [--sauce-author A] [--sauce-group G] [--letter-spacing 8|9] "
+            "[--aspect legacy|square]";
   line += " [--headless --keys SCRIPT [--dump-screen FILE] [--dump-text] [--trace FILE] [--free-memory BYTES] "
           "[--video-mode 2|3|7] [--home DIR]] ";
   line += switches.operands;
+  if (switches.editor) line += "\n       " + std::string(switches.name) + " --export FORMAT IN OUT [--colours 16|24] [--ice] [--letter-spacing 8|9] [--sauce...]";
   return line;
 }
 
@@ -70,6 +75,48 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       }
     } else if (arg == "--keytest" && switches.keytest) {
       o.keytest = true;
+    } else if (arg == "--ice") {
+      o.iceColours = true;
+    } else if (switches.editor && (arg == "--sauce-title" || arg == "--sauce-author" || arg == "--sauce-group")) {
+      std::string& field = arg == "--sauce-title" ? o.sauce.title : arg == "--sauce-author" ? o.sauce.author : o.sauce.group;
+      if (!value(field)) return std::nullopt;
+      o.sauce.enabled = true;
+    } else if (switches.editor && arg == "--sauce") {
+      o.sauce.enabled = true;
+    } else if (switches.editor && arg == "--letter-spacing") {
+      if (!value(v)) return std::nullopt;
+      if (v != "8" && v != "9") {
+        error = "--letter-spacing takes 8 or 9";
+        return std::nullopt;
+      }
+      o.sauce.letterSpacing = v == "8" ? LetterSpacing::Eight : LetterSpacing::Nine;
+      o.letterSpacingGiven = true;
+    } else if (switches.editor && arg == "--aspect") {
+      if (!value(v)) return std::nullopt;
+      if (v != "legacy" && v != "square") {
+        error = "--aspect takes legacy or square";
+        return std::nullopt;
+      }
+      o.sauce.aspect = v == "legacy" ? AspectRatio::Legacy : AspectRatio::Square;
+    } else if (switches.editor && arg == "--export") {
+      if (i + 3 >= argc) {
+        error = "--export needs FORMAT IN OUT";
+        return std::nullopt;
+      }
+      ExportRequest request = o.exportRequest.value_or(ExportRequest{});
+      request.format = argv[++i];
+      request.input = argv[++i];
+      request.output = argv[++i];
+      o.exportRequest = request;
+    } else if (switches.editor && arg == "--colours") {
+      if (!value(v)) return std::nullopt;
+      if (v != "16" && v != "24") {
+        error = "--colours takes 16 or 24";
+        return std::nullopt;
+      }
+      ExportRequest request = o.exportRequest.value_or(ExportRequest{});
+      request.colourBits = v == "16" ? 16 : 24;
+      o.exportRequest = request;
     } else if (arg == "--help") {
       o.help = true;
     } else if (arg == "--") {
@@ -81,6 +128,14 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
   }
   const bool headlessOnly = !o.keysPath.empty() || !o.dumpScreenPath.empty() || o.dumpText || !o.tracePath.empty() ||
                             o.freeMemory || o.videoMode;
+  if (o.exportRequest && o.exportRequest->format.empty()) {
+    error = "--colours goes with --export";
+    return std::nullopt;
+  }
+  if (o.exportRequest && (o.headless || o.keytest || !o.arguments.empty())) {
+    error = "--export takes no other file and runs without a screen";
+    return std::nullopt;
+  }
   if (headlessOnly && !o.headless) {
     error = "--keys, --dump-screen, --dump-text, --trace, --free-memory and --video-mode go with --headless";
     return std::nullopt;
