@@ -46,6 +46,14 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       out = argv[++i];
       return true;
     };
+    // A switch that takes one of two words: true for the first.
+    auto firstOf = [&](std::string_view first, std::string_view second) -> std::optional<bool> {
+      std::string word;
+      if (!value(word)) return std::nullopt;
+      if (word == first || word == second) return word == first;
+      error = std::string(arg) + " takes " + std::string(first) + " or " + std::string(second);
+      return std::nullopt;
+    };
     std::string v;
     if (arg == "--headless") {
       o.headless = true;
@@ -84,20 +92,14 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
     } else if (switches.editor && arg == "--sauce") {
       o.sauce.enabled = true;
     } else if (switches.editor && arg == "--letter-spacing") {
-      if (!value(v)) return std::nullopt;
-      if (v != "8" && v != "9") {
-        error = "--letter-spacing takes 8 or 9";
-        return std::nullopt;
-      }
-      o.sauce.letterSpacing = v == "8" ? LetterSpacing::Eight : LetterSpacing::Nine;
+      const std::optional<bool> eight = firstOf("8", "9");
+      if (!eight) return std::nullopt;
+      o.sauce.letterSpacing = *eight ? LetterSpacing::Eight : LetterSpacing::Nine;
       o.letterSpacingGiven = true;
     } else if (switches.editor && arg == "--aspect") {
-      if (!value(v)) return std::nullopt;
-      if (v != "legacy" && v != "square") {
-        error = "--aspect takes legacy or square";
-        return std::nullopt;
-      }
-      o.sauce.aspect = v == "legacy" ? AspectRatio::Legacy : AspectRatio::Square;
+      const std::optional<bool> legacy = firstOf("legacy", "square");
+      if (!legacy) return std::nullopt;
+      o.sauce.aspect = *legacy ? AspectRatio::Legacy : AspectRatio::Square;
     } else if (switches.editor && arg == "--export") {
       if (i + 3 >= argc) {
         error = "--export needs FORMAT IN OUT";
@@ -109,13 +111,10 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       request.output = argv[++i];
       o.exportRequest = request;
     } else if (switches.editor && arg == "--colours") {
-      if (!value(v)) return std::nullopt;
-      if (v != "16" && v != "24") {
-        error = "--colours takes 16 or 24";
-        return std::nullopt;
-      }
+      const std::optional<bool> sixteen = firstOf("16", "24");
+      if (!sixteen) return std::nullopt;
       ExportRequest request = o.exportRequest.value_or(ExportRequest{});
-      request.colourBits = v == "16" ? 16 : 24;
+      request.colourBits = *sixteen ? 16 : 24;
       o.exportRequest = request;
     } else if (arg == "--help") {
       o.help = true;
