@@ -459,7 +459,12 @@ std::string sauceAbout(const SauceScan& sauce) {
 bool loadNamedFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing,
                    bool fromCommandLine) {
   const LoadKind kind = loadKindOf(fullName);
-  if (kind == LoadKind::Vexilon) return loadVexilon(e, fullName, title, forEditing);
+  if (kind == LoadKind::Vexilon) {
+    const bool loaded = loadVexilon(e, fullName, title, forEditing);
+    // The Vexilon file has no SAUCE record: the switch alone decides.
+    if (loaded) e.platform.display.iceColours = e.loadSave.iceColours;
+    return loaded;
+  }
   DosFiles& files = e.platform.files;
   const int handle = files.open(fullName, OpenMode::Read);
   if (handle < 0) {

@@ -163,6 +163,8 @@ ShownKind shownKind(std::string_view name) {
 void showFile(Viewer& v, std::string_view name) {
   switch (shownKind(name)) {
     case ShownKind::Native:
+      // The Vexilon file has no SAUCE record: the switch alone decides.
+      v.platform.display.iceColours = v.iceColours;
       showNativeFile(v, name);
       return;
     case ShownKind::Binary:
