@@ -1,5 +1,7 @@
 #include "apps/export/export_command.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -53,6 +55,31 @@ std::optional<Destination> destinationOf(std::string_view format) {
     if ("." + name == f.extension || name == upper(f.name)) return Destination{Target::SaveFormat, f.key};
   }
   return std::nullopt;
+}
+
+// A copy of the input in a private directory, for an input whose DOS name would name
+// another file (a.ans beside A.ANS: DOS names know no case).
+struct PrivateCopy {
+  std::filesystem::path directory;
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!directory.empty()) std::filesystem::remove_all(directory, ec);
+  }
+};
+
+// The DOS name the editor loads the input by: its own when that names exactly this
+// file, else the private copy's. Empty when neither can be had.
+std::string dosNameOf(const std::filesystem::path& input, DosFiles& files, PrivateCopy& copy) {
+  std::error_code ec;
+  const std::string own = DosFiles::dosPath(input.string());
+  const std::string host = files.hostPath(own);
+  if (!host.empty() && std::filesystem::equivalent(host, input, ec)) return own;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "vexilon-export-XXXXXX").string();
+  if (ec || ::mkdtemp(pattern.data()) == nullptr) return {};
+  copy.directory = pattern;
+  const std::filesystem::path target = copy.directory / ("INPUT" + upper(input.extension().string()));
+  if (!std::filesystem::copy_file(input, target, ec)) return {};
+  return DosFiles::dosPath(target.string());
 }
 
 int fail(const std::string& message) {
@@ -123,9 +150,12 @@ int runExport(const ProgramOptions& options) {
   e.loadSave.iceColours = options.iceColours;
   setUpWork(e, planMemory(platform.freeMemory, e.settings.pageCount, e.settings.animationCapacity));
 
+  PrivateCopy copy;
+  const std::string dosName = dosNameOf(input, platform.files, copy);
+  if (dosName.empty()) return fail(request.input + ": cannot be read");
   bool loaded = false;
   try {
-    loaded = loadFile(e, DosFiles::dosPath(input.string()), "Load Screen", true);
+    loaded = loadFile(e, dosName, "Load Screen", true);
   } catch (const ProgramExit&) {
     // The load waited for an answer nobody gives.
   }

@@ -316,6 +316,17 @@ TEST(Export, SauceIsWrittenOnlyWhenAskedAndNeverDrawn) {
   }
 }
 
+// DOS names know no case: a.ans beside A.ANS is still the file converted.
+TEST(Export, TheFileNamedIsTheFileConverted) {
+  const test::TempDir dir;
+  dir.write("a.ans", "small letters");
+  dir.write("A.ANS", "CAPITALS");
+  ASSERT_EQ(exportFile("utf8", dir.path / "a.ans", dir.path / "out.txt", dir).exitCode, 0);
+  const std::string text = contents(dir.path / "out.txt");
+  EXPECT_NE(text.find("small letters"), std::string::npos) << text;
+  EXPECT_EQ(text.find("CAPITALS"), std::string::npos);
+}
+
 // A Binary file whose record gives its width loads without the width question, and a
 // wider one shows its top-left corner.
 TEST(Export, BinaryWidthComesFromTheRecord) {
