@@ -59,7 +59,7 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, std::string
 std::optional<std::size_t> cutShortRecord(std::span<const std::uint8_t> tail) {
   const std::size_t from = tail.size() > kSauceBytes ? tail.size() - kSauceBytes : 0;
   for (std::size_t at = from; at + kSauceId.size() + kVersion.size() <= tail.size(); ++at) {
-    if (startsWith(tail, at, kSauceId) && startsWith(tail, at + kSauceId.size(), kVersion)) return at;
+    if (startsWith(tail, at, kSauceId) && startsWith(tail, at + kVersionAt, kVersion)) return at;
   }
   return std::nullopt;
 }
