@@ -24,9 +24,10 @@ vx::StandardOutput streamOutput(std::ostream& stream) {
 int main(int argc, char** argv) {
   const vx::SessionSettings settings{{"vexshow", false, "FILE... [/c /p /k /t /s /m /\"text\" /f @file]"}, false, true};
   return vx::runSession(argc, argv, settings,
-                        [](vx::Platform& p, const vx::ProgramOptions&, vx::SessionOutput& out) {
+                        [](vx::Platform& p, const vx::ProgramOptions& o, vx::SessionOutput& out) {
                           vx::Viewer viewer(p, out.standardOutput ? streamOutput(*out.standardOutput)
                                                                   : vx::consoleOutput(p));
+                          viewer.iceColours = o.iceColours;
                           return vx::runViewer(viewer);
                         });
 }

@@ -31,6 +31,9 @@ struct Display {
   CursorShape cursorShape = kCursorUnderline;
   ConsoleWindow window;
   Attribute textAttribute = 7;  // colours of console output and clearing
+  // iCE colours: the blink bit shows as a bright background instead of blinking. Only
+  // how the picture is shown; the cells keep their bit.
+  bool iceColours = false;
   bool monochrome() const { return videoMode == 7; }
 };
 

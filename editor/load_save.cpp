@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 
 #include "core/bios.h"
 #include "display/console.h"
@@ -19,6 +20,7 @@
 #include "formats/native_file.h"
 #include "formats/raw_screen.h"
 #include "formats/save_formats.h"
+#include "formats/sauce.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
@@ -204,6 +206,59 @@ WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char s
   return out;
 }
 
+// The SAUCE record the user asked for, for the formats that carry one; empty otherwise.
+std::string sauceTrailerFor(const Editor& e, char format, const SaveRegion& region, std::uint64_t artBytes) {
+  const SauceWriting& writing = e.loadSave.sauce;
+  if (!writing.enabled) return {};
+  const SaveRegion r = onScreen(region);
+  SaucePicture picture = SaucePicture::Ansi;
+  switch (format) {
+    case 'A':
+      picture = e.animation.animationMode ? SaucePicture::AnsiMation : SaucePicture::Ansi;
+      break;
+    case 'I':
+      picture = SaucePicture::Ascii;
+      break;
+    case 'B':
+      // The record gives a binary picture's width in pairs of cells: an odd-width block
+      // would be read back with its rows shifted, so it goes without one.
+      if (rectWidth(r) % 2 != 0) return {};
+      picture = SaucePicture::Binary;
+      break;
+    default:
+      return {};
+  }
+  return sauceTrailer(sauceForPicture(writing, picture, static_cast<std::uint32_t>(artBytes), rectWidth(r),
+                                      rectHeight(r), e.platform.display.iceColours));
+}
+
+// The format's bytes, then the SAUCE record after them.
+WriteOutcome writeWithSauce(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,
+                            bool isBlock, const AnsiWriterSettings& ansi, const ByteSink& sink) {
+  std::uint64_t artBytes = 0;
+  const ByteSink counted = [&](std::string_view bytes) {
+    artBytes += bytes.size();
+    return sink(bytes);
+  };
+  WriteOutcome out = writeFormat(e, name, format, saveMode, region, isBlock, ansi, counted);
+  if (!out.written || out.errorCode != 0) return out;
+  if (const std::string trailer = sauceTrailerFor(e, format, region, artBytes); !trailer.empty()) {
+    out.errorCode = sink(trailer);
+    if (out.errorCode != 0) beep(e.platform);
+  }
+  return out;
+}
+
+AnsiWriterSettings ansiSettingsFor(const Editor& e, const SaveRequest& request) {
+  AnsiWriterSettings ansi;
+  ansi.videoPreparation = request.videoPreparation;
+  ansi.maxLineLength = rememberedLineLength(e);
+  ansi.displaySpeed = rememberedSpeed(e);
+  ansi.endWithReset = e.settings.saveDefaults.endWithReset;
+  ansi.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
+  return ansi;
+}
+
 // Writes the file so that the old one survives anything short of a complete save.
 WriteOutcome writeFile(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,
                        bool isBlock, const AnsiWriterSettings& ansi) {
@@ -216,7 +271,7 @@ WriteOutcome writeFile(Editor& e, const std::string& name, char format, char sav
     beep(e.platform);
     return out;
   }
-  out = writeFormat(e, name, format, saveMode, region, isBlock, ansi, dosFileSink(files, handle));
+  out = writeWithSauce(e, name, format, saveMode, region, isBlock, ansi, dosFileSink(files, handle));
   if (!out.written || out.errorCode != 0) {
     files.discard(handle);
     return out;
@@ -296,7 +351,7 @@ void runSave(Editor& e, const SaveRegion& region, bool isBlock) {
 }
 
 // Raw screen files: the cells straight onto the display. True when the picture came in.
-bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing) {
+bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing, const std::optional<SauceScan>& sauce) {
   Platform& p = e.platform;
   DosFiles& files = p.files;
   if (forEditing && e.animation.animationMode) {
@@ -317,7 +372,14 @@ bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing) {
     if (width == kNumberEscape) return std::nullopt;
     return width;
   };
-  const RawLoad load = readRawCells(dosFileSource(files, handle), format, p.display.memory, askWidth);
+  RawSource source = dosFileSource(files, handle);
+  int knownWidth = 0;
+  if (sauce) {
+    // The record and its comments are no part of the picture.
+    source.size = static_cast<std::int64_t>(sauce->artSize);
+    if (sauce->record) knownWidth = sauce->record->binaryWidth();
+  }
+  const RawLoad load = readRawCells(source, format, p.display.memory, askWidth, knownWidth);
   files.close(handle);
   switch (load.outcome) {
     case RawLoadOutcome::Loaded:
@@ -333,7 +395,7 @@ bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing) {
   }
 }
 
-void loadAnsi(Editor& e, int handle, bool forEditing) {
+void loadAnsi(Editor& e, int handle, bool forEditing, const std::optional<SauceScan>& sauce) {
   DosFiles& files = e.platform.files;
   AnsiReadSetup setup;
   setup.forEditing = forEditing;
@@ -345,8 +407,12 @@ void loadAnsi(Editor& e, int handle, bool forEditing) {
     setup.animation = &e.animation;
     setup.askAppend = [&e] { return askYesNo(e.ui, "Append this file onto animation sequence"); };
   }
-  readAnsi(e.platform, e.loadSave.terminal, setup, [&files, handle](std::uint8_t* buffer, std::size_t size) {
-    return files.read(handle, buffer, size);
+  // A record not preceded by Ctrl-Z would otherwise be drawn as text.
+  std::uint64_t left = sauce ? sauce->artEnd : UINT64_MAX;
+  readAnsi(e.platform, e.loadSave.terminal, setup, [&files, handle, &left](std::uint8_t* buffer, std::size_t size) {
+    const std::size_t n = files.read(handle, buffer, std::min<std::uint64_t>(size, left));
+    left -= n;
+    return n;
   });
   files.close(handle);
   if (!forEditing) return;
@@ -359,7 +425,7 @@ void loadAnsi(Editor& e, int handle, bool forEditing) {
 }
 
 // The Vexilon file sets everything itself, its message included.
-void loadVexilon(Editor& e, const std::string& fullName, std::string_view title, bool forEditing) {
+bool loadVexilon(Editor& e, const std::string& fullName, std::string_view title, bool forEditing) {
   SaveFileLoadRequest request;
   request.title = title;
   request.forEditing = forEditing;
@@ -371,7 +437,7 @@ void loadVexilon(Editor& e, const std::string& fullName, std::string_view title,
   if (load.message) e.ui.message.pendingMessage = *load.message;
   const bool touched = load.status == SaveFileLoadStatus::Loaded || load.status == SaveFileLoadStatus::ReadError ||
                        load.status == SaveFileLoadStatus::NoAnimationMemory;
-  if (!touched) return;
+  if (!touched) return false;
   applySaveFileState(e, std::move(state));
   if (load.status == SaveFileLoadStatus::Loaded && e.animation.animationMode) {
     // The pages are rebuilt by replaying the recording up to its limit, on the screen.
@@ -381,39 +447,57 @@ void loadVexilon(Editor& e, const std::string& fullName, std::string_view title,
   }
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   if (load.status == SaveFileLoadStatus::Loaded) takeUndoPoint(e);
+  return load.status == SaveFileLoadStatus::Loaded;
+}
+
+// What a SAUCE record tells of the art, and what of it was left out.
+std::string sauceAbout(const SauceScan& sauce) {
+  std::string about = sauce.record ? sauceCredit(*sauce.record) : std::string();
+  if (!sauce.note.empty()) about += (about.empty() ? "(" : "  (") + sauce.note + ")";
+  return about;
 }
 
 // Loads a named file onto the display and, for editing, into the current page.
-void loadNamedFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing,
+bool loadNamedFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing,
                    bool fromCommandLine) {
   const LoadKind kind = loadKindOf(fullName);
   if (kind == LoadKind::Vexilon) {
-    loadVexilon(e, fullName, title, forEditing);
-    return;
+    const bool loaded = loadVexilon(e, fullName, title, forEditing);
+    // The Vexilon file has no SAUCE record: the switch alone decides.
+    if (loaded) e.platform.display.iceColours = e.loadSave.iceColours;
+    return loaded;
   }
   DosFiles& files = e.platform.files;
   const int handle = files.open(fullName, OpenMode::Read);
   if (handle < 0) {
     e.ui.message.pendingMessage = errorText(dos::FileNotFound);
-    return;
+    return false;
   }
+  const std::optional<SauceScan> sauce = readSauce(files, handle);
   if (kind == LoadKind::Raw) {
-    if (!loadRaw(e, fullName, handle, forEditing)) {
+    if (!loadRaw(e, fullName, handle, forEditing, sauce)) {
       refreshScreen(e.pages, e.colours, e.area, e.ui.video);
-      return;
+      return false;
     }
   } else {
-    loadAnsi(e, handle, forEditing);
+    loadAnsi(e, handle, forEditing, sauce);
   }
-  if (!forEditing) return;
+  if (!forEditing) return true;
+  const bool fileIce = sauce && sauce->record && sauce->record->iceColours();
+  e.platform.display.iceColours = e.loadSave.iceColours || fileIce;
   putRect(pageEdit(e), CellRect{1, 1, kColumns, kRows}, e.platform.display.memory);
   takeUndoPoint(e);
   e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;
   e.ui.statusDirty = true;
-  if (!fromCommandLine) {
-    e.ui.message.pendingMessage = nameWithoutDirectory(fullName) + " Loaded";
-    if (e.animation.animationMode) e.ui.message.pendingMessage += " (animator)";
+  const std::string about = sauce ? sauceAbout(*sauce) : std::string();
+  // A load from the command line says nothing, unless the file names its art.
+  if (!fromCommandLine || !about.empty()) {
+    std::string message = nameWithoutDirectory(fullName) + " Loaded";
+    if (e.animation.animationMode) message += " (animator)";
+    if (!about.empty()) message += "  " + about;
+    e.ui.message.pendingMessage = message.substr(0, kMessageWidth);
   }
+  return true;
 }
 
 // A Vexilon file replaces every page, not only the current one the first question was
@@ -457,13 +541,16 @@ bool loadCommand(Editor& e, std::string_view title, bool forEditing) {
   return loadKindOf(file->fullName) != LoadKind::Vexilon;
 }
 
+std::optional<SaveOutcome> writeSave(Editor& e, const std::string& fullName, const SaveRequest& request,
+                                     const ByteSink& sink) {
+  const WriteOutcome out = writeWithSauce(e, fullName, request.format, request.saveMode, request.region,
+                                          request.isBlock, ansiSettingsFor(e, request), sink);
+  if (!out.written) return std::nullopt;
+  return out;
+}
+
 void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request) {
-  AnsiWriterSettings ansi;
-  ansi.videoPreparation = request.videoPreparation;
-  ansi.maxLineLength = rememberedLineLength(e);
-  ansi.displaySpeed = rememberedSpeed(e);
-  ansi.endWithReset = e.settings.saveDefaults.endWithReset;
-  ansi.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
+  const AnsiWriterSettings ansi = ansiSettingsFor(e, request);
   const char format = request.format;
   const WriteOutcome out = writeFile(e, fullName, format, request.saveMode, request.region, request.isBlock, ansi);
   if (!out.written) {
@@ -484,8 +571,8 @@ void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request
   if (format == 'V') e.pages.pageSaved.fill(true);
 }
 
-void loadFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing) {
-  loadNamedFile(e, fullName, title, forEditing, false);
+bool loadFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing) {
+  return loadNamedFile(e, fullName, title, forEditing, false);
 }
 
 void loadCommandLineFile(Editor& e, const std::string& argument) {

@@ -10,6 +10,7 @@
 #include "display/ansi_terminal.h"
 #include "formats/native_file.h"
 #include "formats/save_formats.h"
+#include "formats/sauce.h"
 #include "ui/file_selector.h"
 
 namespace vx {
@@ -25,6 +26,11 @@ struct LoadSaveState {
   // The editor's ANSI console, which draws the text files it loads.
   AnsiTerminal terminal;
   FileSelectorState selector;
+  // A SAUCE record after ANSI, ASCII and Binary saves: only when a switch asked for it.
+  SauceWriting sauce;
+  // The iCE colours switch: the blink bit shown as a bright background whatever the
+  // files loaded say; without it a file's SAUCE record decides.
+  bool iceColours = false;
 };
 
 // What one save writes, once its questions are answered.
@@ -41,6 +47,11 @@ struct SaveRequest {
 // old file unless every byte was written.
 void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request);
 
+// Writes what a save of the request writes into its file, through the sink: the format's
+// bytes and the SAUCE record the user asked for. Nothing when the format has no writer.
+std::optional<SaveOutcome> writeSave(Editor& e, const std::string& fullName, const SaveRequest& request,
+                                     const ByteSink& sink);
+
 // Saves columns left..right of rows top..bottom as the screen shows them. A block save
 // (isBlock) finds the block drawn alone on a cleared screen and offers no Vexilon form.
 void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlock);
@@ -54,7 +65,8 @@ bool loadCommand(Editor& e, std::string_view title, bool forEditing);
 
 // Loads a file already named and checked, choosing the reader by the extension; the
 // result goes to the message line. The rest of loadCommand after its file selector.
-void loadFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing);
+// True when the picture (or the Vexilon file) came in whole.
+bool loadFile(Editor& e, const std::string& fullName, std::string_view title, bool forEditing);
 
 // The file named on the command line, after start-up: checked like a typed load name,
 // loaded for editing without questions, or its name and the complaint on the message line.

@@ -62,6 +62,19 @@ void insufficientMemory(Editor& e, int kbytesShort) {
 
 }  // namespace
 
+void setUpWork(Editor& e, const MemoryBudget& budget) {
+  e.colours.currentForeground = e.settings.currentForeground;
+  e.colours.currentBackground = e.settings.currentBackground;
+  e.colours.clearBackground = e.settings.clearBackground;
+  e.colours.effectiveClearBackground = e.colours.clearBackground;
+  e.pages = makePageStore(budget.pageCount, e.colours);
+  e.animation = makeAnimationBuffer(static_cast<std::uint16_t>(budget.capacity));
+  e.area = EditArea{};
+  e.ui.pageCount = e.pages.pageCount;
+  e.loop.ruler = defaultRuler();
+  e.loop.markedBlock = kFirstMarkedBlock;
+}
+
 bool startEditor(Editor& e) {
   Platform& p = e.platform;
   consoleSetWindow(p.display, 1, 1, kColumns, kRows);
@@ -80,16 +93,10 @@ bool startEditor(Editor& e) {
   chooseDisplay(e);
   rememberCursorShape(e);
 
-  e.colours.currentForeground = e.settings.currentForeground;
-  e.colours.currentBackground = e.settings.currentBackground;
-  e.colours.clearBackground = e.settings.clearBackground;
-  e.colours.effectiveClearBackground = e.colours.clearBackground;
+  setUpWork(e, budget);
   consoleColours(e, 14, 0);
   consoleClearWindow(p.display);
   cursorHidden(p.display);
-
-  e.pages = makePageStore(budget.pageCount, e.colours);
-  e.animation = makeAnimationBuffer(static_cast<std::uint16_t>(budget.capacity));
 
   e.ui.message.pendingMessage.clear();
   e.keys.macroFilePath = homeDirectory(e) + kMacroFileName;
@@ -97,21 +104,17 @@ bool startEditor(Editor& e) {
   if (!loadMacroFile(e.keys, p)) e.ui.message.pendingMessage = "Macro file invalid.  ";
   captureDisplay(p, e.workImage);
 
-  e.area = EditArea{};
-  e.ui.pageCount = e.pages.pageCount;
   e.ui.message.popupRow = e.settings.popupRow;
   e.ui.message.pendingMessage += kStartHint;
 
   e.charsetChart = buildCharsetChart(e.ui.scheme);
   buildSetRow(e);
-  e.loop.ruler = defaultRuler();
   showTitleScreen(e);
 
   consoleColours(e, 14, 0);
   consoleClearWindow(p.display);
   cursorNormal(p.display, e.ui.startupCursorShape);
   moveCursor(e, 1, 1);
-  e.loop.markedBlock = kFirstMarkedBlock;
   return true;
 }
 

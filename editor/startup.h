@@ -4,6 +4,11 @@
 namespace vx {
 
 struct Editor;
+struct MemoryBudget;
+
+// The work the editor starts with: the built-in colours, blank pages and an empty
+// recording as the budget allows, the ruler and the first marked block.
+void setUpWork(Editor& e, const MemoryBudget& budget);
 
 // Runs the start-up steps in order. False when the program must end at once (too
 // little memory); the reason is then on the screen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/dos_files.h"
 #include "core/platform.h"
@@ -27,6 +28,23 @@ bool readInto(const RawSource& source, Page& work, std::size_t offset, std::size
 }
 
 RawLoad finished(RawLoadOutcome outcome) { return RawLoad{outcome, {}}; }
+
+// A Binary file whose SAUCE record gives its width: rows of that many cells, of which
+// the screen shows the top-left 80 x 25. The width comes from one byte of the record, so
+// a row is at most a few hundred bytes whatever the file claims.
+RawLoad readBinaryOfWidth(const RawSource& source, Page& work, int width) {
+  const std::size_t rowLength = 2 * static_cast<std::size_t>(width);
+  const std::size_t shown = 2 * static_cast<std::size_t>(std::min(width, kColumns));
+  std::vector<std::uint8_t> row(rowLength);
+  std::int64_t left = source.size;
+  for (int y = 0; y < kRows && left > 0; ++y) {
+    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(rowLength), left));
+    if (source.read(row.data(), count) != count) return finished(RawLoadOutcome::ReadFailed);
+    std::memcpy(work.data() + static_cast<std::size_t>(y) * kRowBytes, row.data(), std::min(count, shown));
+    left -= static_cast<std::int64_t>(count);
+  }
+  return {RawLoadOutcome::Loaded, work};
+}
 
 RawLoad readBinary(const RawSource& source, Page& work, const AskBlockWidth& askBlockWidth) {
   const std::int64_t size = source.size;
@@ -161,8 +179,13 @@ RawSource dosFileSource(DosFiles& files, int handle) {
   return source;
 }
 
-RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, const AskBlockWidth& askBlockWidth) {
+RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, const AskBlockWidth& askBlockWidth,
+                     int knownWidth) {
   if (source.size < 0 || !source.read) return finished(RawLoadOutcome::ReadFailed);
+  if (format == RawFormat::Binary && knownWidth > 0 && source.size > 0) {
+    Page work = cleared;
+    return readBinaryOfWidth(source, work, knownWidth);
+  }
   std::int64_t dataSize = source.size;
   if (format == RawFormat::BSave) dataSize -= kBSaveHeaderBytes;
   if (format == RawFormat::Com) dataSize -= kComHeaderBytes;

@@ -83,7 +83,10 @@ using AskBlockWidth = std::function<std::optional<int>()>;
 // Reads the file onto a copy of cleared (the display as the load cleared it). Empty
 // files, files too large for a screen and headers pointing outside the screen are
 // refused as NotValid before anything is read into the copy.
-RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, const AskBlockWidth& askBlockWidth);
+// knownWidth (cells per row, from a SAUCE record) reads a Binary file of any size
+// without the question: its top-left 80 x 25 cells fill the screen.
+RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, const AskBlockWidth& askBlockWidth,
+                     int knownWidth = 0);
 
 // The message a refused load shows; empty for the outcomes that show none.
 std::string_view rawLoadMessage(RawLoadOutcome outcome);

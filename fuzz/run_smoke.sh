@@ -33,7 +33,7 @@ maxLength() {
 regressions() {
   local target="$1" dir="$here/regressions/${1%_fuzz}"
   [ -d "$dir" ] && find "$dir" -type f
-  if [ "$target" = ansi_reader_fuzz ] && [ -d "$corpus" ]; then
+  if { [ "$target" = ansi_reader_fuzz ] || [ "$target" = sauce_fuzz ]; } && [ -d "$corpus" ]; then
     find "$corpus" -type f ! -name '*.tsv'
   fi
   return 0

@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make                      # the build
+  libansilove-dev                     # the editor's PNG export
 )
 if [ "${1:-}" != "--editor" ]; then
   packages+=(

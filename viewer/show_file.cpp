@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "core/bios.h"
@@ -10,6 +11,7 @@
 #include "display/dos_errors.h"
 #include "formats/ansi_reader.h"
 #include "formats/raw_screen.h"
+#include "formats/sauce.h"
 #include "ui/message_line.h"
 #include "viewer/show_native.h"
 #include "viewer/viewer.h"
@@ -50,6 +52,14 @@ void refuse(Viewer& v, std::string_view message) {
   if (!message.empty()) pressAnyKey(v.ui, message);
 }
 
+// The file's SAUCE record, and its iCE flag in force while the file is shown.
+std::optional<SauceScan> takeSauce(Viewer& v, int handle) {
+  std::optional<SauceScan> sauce = readSauce(v.platform.files, handle);
+  const bool fileIce = sauce && sauce->record && sauce->record->iceColours();
+  v.platform.display.iceColours = v.iceColours || fileIce;
+  return sauce;
+}
+
 void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
   Platform& p = v.platform;
   Display& d = p.display;
@@ -70,7 +80,13 @@ void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
   const CursorShape shape = d.cursorShape;
   cursorHidden(d);
   // A Binary file of any size fills whole rows from the top: the viewer never asks.
-  const RawLoad load = readRawCells(dosFileSource(p.files, handle), format, screen, [] { return kColumns; });
+  RawSource source = dosFileSource(p.files, handle);
+  int knownWidth = 0;
+  if (const std::optional<SauceScan> sauce = takeSauce(v, handle)) {
+    source.size = static_cast<std::int64_t>(sauce->artSize);
+    if (sauce->record) knownWidth = sauce->record->binaryWidth();
+  }
+  const RawLoad load = readRawCells(source, format, screen, [] { return kColumns; }, knownWidth);
   p.files.close(handle);
   d.cursorShape = shape;
   switch (load.outcome) {
@@ -92,6 +108,9 @@ void showText(Viewer& v, std::string_view name) {
     refuse(v, errorText(p.files.result()));
     return;
   }
+  const std::optional<SauceScan> sauce = takeSauce(v, handle);
+  // A record not preceded by Ctrl-Z would otherwise be drawn as text.
+  std::uint64_t left = sauce ? sauce->artEnd : UINT64_MAX;
   AnsiTerminal& t = v.terminal;
   t.reset(kTextForeground, kTextBackground);
   // Every bell holds the show for its tone: a file full of them must not stall it.
@@ -103,7 +122,8 @@ void showText(Viewer& v, std::string_view name) {
   bool stopped = false, bottomReached = false;
   std::array<std::uint8_t, kTextBufferBytes> buffer;
   while (!stopped) {
-    const std::size_t count = p.files.read(handle, buffer.data(), buffer.size());
+    const std::size_t count = p.files.read(handle, buffer.data(), std::min<std::uint64_t>(buffer.size(), left));
+    left -= count;
     for (std::size_t i = 0; i < count && !stopped; ++i) {
       const std::uint8_t byte = buffer[i];
       const int column = t.column, row = t.row;
@@ -119,7 +139,7 @@ void showText(Viewer& v, std::string_view name) {
       pace.wait(speed);
     }
     // A short read is the end of the file, or a read error that ends it.
-    if (count < buffer.size()) stopped = true;
+    if (count < buffer.size() || left == 0) stopped = true;
   }
   p.files.close(handle);
   t.bellAllowance = bells;
@@ -143,6 +163,8 @@ ShownKind shownKind(std::string_view name) {
 void showFile(Viewer& v, std::string_view name) {
   switch (shownKind(name)) {
     case ShownKind::Native:
+      // The Vexilon file has no SAUCE record: the switch alone decides.
+      v.platform.display.iceColours = v.iceColours;
       showNativeFile(v, name);
       return;
     case ShownKind::Binary:

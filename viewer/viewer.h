@@ -38,6 +38,9 @@ struct Viewer {
   bool pauseMessages = true;  // /p toggles it
   int itemCount = 0;          // file names and option letters processed
   int nestingLevel = 0;       // texts being processed inside one another
+  // --ice: the blink bit always a bright background; otherwise each file's SAUCE
+  // record decides while it is shown.
+  bool iceColours = false;
 };
 
 // The standard output as the PC has it when nothing redirects it: text at the console

@@ -19,9 +19,14 @@ std::optional<T> number(std::string_view text) {
 std::string usageLine(const ProgramSwitches& switches) {
   std::string line = std::string("usage: ") + switches.name;
   if (switches.keytest) line += " [--keytest]";
+  line += " [--ice]";
+  if (switches.editor)
+    line += " [--sauce] [--sauce-title T] [--sauce-author A] [--sauce-group G] [--letter-spacing 8|9] "
+            "[--aspect legacy|square]";
   line += " [--headless --keys SCRIPT [--dump-screen FILE] [--dump-text] [--trace FILE] [--free-memory BYTES] "
           "[--video-mode 2|3|7] [--home DIR]] ";
   line += switches.operands;
+  if (switches.editor) line += "\n       " + std::string(switches.name) + " --export FORMAT IN OUT [--colours 16|24] [--ice] [--letter-spacing 8|9] [--sauce...]";
   return line;
 }
 
@@ -40,6 +45,14 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       }
       out = argv[++i];
       return true;
+    };
+    // A switch that takes one of two words: true for the first.
+    auto firstOf = [&](std::string_view first, std::string_view second) -> std::optional<bool> {
+      std::string word;
+      if (!value(word)) return std::nullopt;
+      if (word == first || word == second) return word == first;
+      error = std::string(arg) + " takes " + std::string(first) + " or " + std::string(second);
+      return std::nullopt;
     };
     std::string v;
     if (arg == "--headless") {
@@ -70,6 +83,39 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       }
     } else if (arg == "--keytest" && switches.keytest) {
       o.keytest = true;
+    } else if (arg == "--ice") {
+      o.iceColours = true;
+    } else if (switches.editor && (arg == "--sauce-title" || arg == "--sauce-author" || arg == "--sauce-group")) {
+      std::string& field = arg == "--sauce-title" ? o.sauce.title : arg == "--sauce-author" ? o.sauce.author : o.sauce.group;
+      if (!value(field)) return std::nullopt;
+      o.sauce.enabled = true;
+    } else if (switches.editor && arg == "--sauce") {
+      o.sauce.enabled = true;
+    } else if (switches.editor && arg == "--letter-spacing") {
+      const std::optional<bool> eight = firstOf("8", "9");
+      if (!eight) return std::nullopt;
+      o.sauce.letterSpacing = *eight ? LetterSpacing::Eight : LetterSpacing::Nine;
+      o.letterSpacingGiven = true;
+    } else if (switches.editor && arg == "--aspect") {
+      const std::optional<bool> legacy = firstOf("legacy", "square");
+      if (!legacy) return std::nullopt;
+      o.sauce.aspect = *legacy ? AspectRatio::Legacy : AspectRatio::Square;
+    } else if (switches.editor && arg == "--export") {
+      if (i + 3 >= argc) {
+        error = "--export needs FORMAT IN OUT";
+        return std::nullopt;
+      }
+      ExportRequest request = o.exportRequest.value_or(ExportRequest{});
+      request.format = argv[++i];
+      request.input = argv[++i];
+      request.output = argv[++i];
+      o.exportRequest = request;
+    } else if (switches.editor && arg == "--colours") {
+      const std::optional<bool> sixteen = firstOf("16", "24");
+      if (!sixteen) return std::nullopt;
+      ExportRequest request = o.exportRequest.value_or(ExportRequest{});
+      request.colourBits = *sixteen ? 16 : 24;
+      o.exportRequest = request;
     } else if (arg == "--help") {
       o.help = true;
     } else if (arg == "--") {
@@ -81,6 +127,14 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
   }
   const bool headlessOnly = !o.keysPath.empty() || !o.dumpScreenPath.empty() || o.dumpText || !o.tracePath.empty() ||
                             o.freeMemory || o.videoMode;
+  if (o.exportRequest && o.exportRequest->format.empty()) {
+    error = "--colours goes with --export";
+    return std::nullopt;
+  }
+  if (o.exportRequest && (o.headless || o.keytest || !o.arguments.empty())) {
+    error = "--export takes no other file and runs without a screen";
+    return std::nullopt;
+  }
   if (headlessOnly && !o.headless) {
     error = "--keys, --dump-screen, --dump-text, --trace, --free-memory and --video-mode go with --headless";
     return std::nullopt;

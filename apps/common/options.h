@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "formats/sauce.h"
+
 namespace vx {
+
+// vexilon --export FORMAT IN OUT: a file converted without a terminal.
+struct ExportRequest {
+  std::string format;  // utf8, png or a save format's extension (ans, bin, vx, ...)
+  std::string input, output;
+  int colourBits = 24;  // utf8: 24-bit colour or the 16 SGR colours
+};
 
 struct ProgramOptions {
   bool headless = false;
@@ -18,6 +27,11 @@ struct ProgramOptions {
   std::optional<int> videoMode;  // --video-mode 2|3|7
   std::string home;              // --home DIR
   bool keytest = false;          // --keytest (vexilon only)
+  bool iceColours = false;       // --ice
+  // The editor's: --sauce, --sauce-title/-author/-group, --letter-spacing, --aspect.
+  SauceWriting sauce;
+  bool letterSpacingGiven = false;
+  std::optional<ExportRequest> exportRequest;  // --export FORMAT IN OUT [--colours 16|24]
   bool help = false;
   std::vector<std::string> arguments;
 };
@@ -27,6 +41,7 @@ struct ProgramSwitches {
   const char* name;     // "vexilon"
   bool keytest;         // accepts --keytest
   const char* operands; // usage text for the plain arguments
+  bool editor = false;  // accepts the SAUCE writing and export switches
 };
 
 // Parses argv. On a bad switch returns nullopt and sets error to a one-line complaint.

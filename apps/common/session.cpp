@@ -59,6 +59,7 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
     std::cout << usageLine(settings.switches) << "\n";
     return 0;
   }
+  if (o.exportRequest && settings.exporter) return settings.exporter(o);
 
   if (o.headless) {
     KeyScriptResult script = o.keysPath.empty() ? KeyScriptResult(KeyScript{}) : loadKeyScript(o.keysPath);
@@ -79,6 +80,7 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
     }
     p->arguments = o.arguments;
     p->files.homeDirectory = homeDirectory(o);
+    p->display.iceColours = o.iceColours;
     SessionOutput out;
     const int code = runBody(*p, o, name, body, out);
     p->noteExit(code);
@@ -104,6 +106,7 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
   }
   p.arguments = o.arguments;
   p.files.homeDirectory = homeDirectory(o);
+  p.display.iceColours = o.iceColours;
   SessionOutput out;
   if (outputRedirected) out.standardOutput = &std::cout;
   const int code = runBody(p, o, name, body, out);

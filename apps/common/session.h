@@ -17,6 +17,8 @@ struct SessionSettings {
   // The standard output may go to a file or pipe (the viewer's banner and usage text);
   // the program then draws on the controlling terminal.
   bool redirectableOutput = false;
+  // Runs --export without any screen (the editor's).
+  std::function<int(const ProgramOptions&)> exporter;
 };
 
 // What a program leaves for the normal screen: on a terminal it is printed once the

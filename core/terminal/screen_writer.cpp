@@ -6,17 +6,10 @@
 #include <initializer_list>
 
 #include "core/cp437.h"
+#include "core/vga_palette.h"
 
 namespace vx {
 namespace {
-
-// The VGA text palette, as 0xRRGGBB.
-constexpr std::uint32_t kVgaPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// ANSI numbers its colours red = 1, blue = 4; the PC the other way round.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Clear with the terminal's own colours, so whatever lies outside the picture on a
 // larger terminal is blank; autowrap off, so writing the last column of the last row
@@ -113,7 +106,8 @@ void appendColour(std::string& params, int colour, bool foreground, ColourMode m
     params += ';';
     appendNumber(params, static_cast<int>(rgb & 0xFF));
   } else {
-    const int base = foreground ? ((colour & 8) != 0 ? 90 : 30) : 40;
+    constexpr int kBrightBackground = 100;  // aixterm's bright backgrounds, for iCE colours
+    const int base = foreground ? ((colour & 8) != 0 ? 90 : 30) : ((colour & 8) != 0 ? kBrightBackground : 40);
     appendNumber(params, base + kAnsiColour[colour & 7]);
   }
 }
@@ -131,12 +125,13 @@ void penChange(const TerminalPen& from, const TerminalPen& to, ColourMode mode, 
 
 }  // namespace
 
-TerminalLook terminalLook(std::uint8_t character, Attribute attribute, ColourMode mode) {
+TerminalLook terminalLook(std::uint8_t character, Attribute attribute, ColourMode mode, bool iceColours) {
   TerminalLook look;
   look.glyph = (character == 0 || character == 255) ? ' ' : character;
   const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x07;
-  const bool blink = (attribute & 0x80) != 0;
+  const bool blinkBit = (attribute & 0x80) != 0;
+  const int background = (attribute >> 4) & (iceColours && mode != ColourMode::Monochrome ? 0x0F : 0x07);
+  const bool blink = blinkBit && !iceColours;
   if (mode != ColourMode::Monochrome) {
     look.pen = {static_cast<std::int8_t>(foreground), static_cast<std::int8_t>(background), false, false,
                 false, blink};
@@ -292,15 +287,16 @@ void ScreenWriter::render(const TerminalFrame& frame, std::string& out) {
   changes_.clear();
   for (int row = 1; row <= kRows; ++row) {
     const auto rowStart = static_cast<std::size_t>(cellOffset(1, row));
-    if (lastFrameShown && std::memcmp(&frame.cells[rowStart], &lastCells_[rowStart], kRowBytes) == 0) continue;
+    if (lastFrameShown && frame.iceColours == lastIce_ && std::memcmp(&frame.cells[rowStart], &lastCells_[rowStart], kRowBytes) == 0) continue;
     for (int column = 1; column <= kColumns; ++column) {
       const auto offset = static_cast<std::size_t>(cellOffset(column, row));
-      const TerminalLook look = terminalLook(frame.cells[offset], frame.cells[offset + 1], mode_);
+      const TerminalLook look = terminalLook(frame.cells[offset], frame.cells[offset + 1], mode_, frame.iceColours);
       const int index = cellIndex(column, row);
       if (shown_[static_cast<std::size_t>(index)] != look) changes_.push_back(Change{index, look});
     }
   }
   lastCells_ = frame.cells;
+  lastIce_ = frame.iceColours;
 
   // A small update (a keystroke and the status line) often needs two pens, and the pen
   // left set is the one the last update ended with. Writing the cells in that pen

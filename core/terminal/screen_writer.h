@@ -19,13 +19,14 @@ struct TerminalFrame {
   Page cells{};                          // 4000 bytes: character, attribute, row-major
   int cursorColumn = 1, cursorRow = 1;   // 1-based
   CursorShape shape = kCursorUnderline;  // shape.hidden() hides it
+  bool iceColours = false;               // the blink bit as a bright background
 };
 
 // The graphic rendition the terminal draws with. A colour of -1 is the terminal's own
 // default; the colour modes always set both colours, the monochrome mode never does.
 struct TerminalPen {
   std::int8_t foreground = -1;  // PC colour 0-15
-  std::int8_t background = -1;  // PC colour 0-7
+  std::int8_t background = -1;  // PC colour 0-7; 8-15 with iCE colours
   bool bold = false, underline = false, reverse = false, blink = false;
   bool operator==(const TerminalPen&) const = default;
 };
@@ -39,7 +40,8 @@ struct TerminalLook {
 };
 
 // What a cell of the given character and attribute looks like in a colour mode.
-TerminalLook terminalLook(std::uint8_t character, Attribute attribute, ColourMode mode);
+// With iceColours the blink bit brightens the background instead.
+TerminalLook terminalLook(std::uint8_t character, Attribute attribute, ColourMode mode, bool iceColours = false);
 
 class ScreenWriter {
  public:
@@ -91,6 +93,7 @@ class ScreenWriter {
   // for (the terminal's default colours after a clear, in the colour modes).
   std::array<std::optional<TerminalLook>, kColumns * kRows> shown_{};
   Page lastCells_{};  // the frame last rendered
+  bool lastIce_ = false;
   TerminalPen pen_;
   std::optional<Place> cursor_;  // empty after writing column 80: autowrap may have moved it
   std::optional<bool> cursorVisible_;

@@ -95,6 +95,7 @@ TerminalFrame TerminalPlatform::frame() const {
   f.cursorColumn = display.cursorColumn;
   f.cursorRow = display.cursorRow;
   f.shape = display.cursorShape;
+  f.iceColours = display.iceColours;
   // The driver's text pointer inverts the colours of the cell under it.
   if (mouse.pointerVisible()) {
     const int off = cellOffset(mouse.column(), mouse.row()) + 1;

@@ -364,7 +364,8 @@ TEST(LoadSave, CorpusRoundTrip) {
     fs::copy_file(file, dir.path / picture, fs::copy_options::overwrite_existing);
     e.ui.message.pendingMessage.clear();
     loadFile(e, dir.dos(picture), "Load Screen", true);
-    if (!s.message().ends_with(" Loaded") && !s.message().ends_with(" Loaded (animator)")) continue;  // refused
+    // A SAUCE record's credit may follow the word.
+    if (s.message().find(" Loaded") == std::string::npos) continue;  // refused
     ++loaded;
     // The still picture as the page now holds it; the recording is not what is compared.
     e.animation.animationMode = false;
