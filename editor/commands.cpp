@@ -185,9 +185,4 @@ void deleteCharacter(Editor& e) {
   shiftRowLeft(pageEdit(e), e.area.cursorColumn, e.area.cursorRow, eraseCell(e.colours));
 }
 
-void openMenuBar(Editor& e, bool) {
-  // The pull-down menus arrive with the menu subsystem.
-  beep(e.platform);
-}
-
 }  // namespace vx
