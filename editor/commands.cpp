@@ -97,7 +97,7 @@ void macroLearning(Editor& e, std::uint8_t) {
 
 void macroPlay(Editor& e, std::uint8_t s) {
   const int n = s - scan::Alt1 + 1;  // Alt-0 plays macro 10
-  if (n == e.keys.learningMacro) {
+  if (n == e.keys.learningMacro || n == e.keys.endedByOwnKey) {
     doubleBeep(e.platform);
     return;
   }

@@ -111,6 +111,8 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
     return s;
   }
 
+  r.endedByOwnKey = 0;
+
   // Playing a macro: keys typed meanwhile are thrown away, but Esc stops the macro. So
   // are the keys of a menu the macro chose from: the macro holds them too, learned
   // after the menu's own keys.
@@ -141,8 +143,12 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
     if (s == scan::AltH || (s >= scan::Alt1 && s <= scan::Alt0)) {
       appendToMacro(r, {kEsc, s});
       r.scanLearned = true;
-      if (s == scan::AltH) clickSound(p);
-      else finishLearning(r, p);  // the key still goes on: the chosen macro plays
+      if (s == scan::AltH) {
+        clickSound(p);
+      } else {
+        if (s - scan::Alt1 + 1 == r.learningMacro) r.endedByOwnKey = r.learningMacro;
+        finishLearning(r, p);  // the key still goes on: the chosen macro plays
+      }
     } else if (s == scan::AltEquals) {
       finishLearning(r, p);
       r.pendingScan = 0;

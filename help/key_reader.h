@@ -30,6 +30,9 @@ struct KeyReader {
   int playingMacro = 0;                   // 0: none
   int playPosition = 0;
   int learningMacro = 0;                  // 0: none
+  // The macro whose learning its own Alt key has just ended: the edit loop refuses that
+  // key instead of playing the macro. Cleared as the next key begins.
+  int endedByOwnKey = 0;
   // Keys to deliver before the keyboard: a menu choice, or the rest of a burst of keys
   // the KeyMap has translated. An extended key is 0 and its scan code.
   std::string pendingKeys;
