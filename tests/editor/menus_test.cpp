@@ -147,6 +147,10 @@ TEST(Menus, PromptOffersItsChoicesOnTheRightButton) {
   // By key inside the pop-up: the page digit.
   EditorRig page = EditorRig::run("<Alt-E><Click:R>2");
   EXPECT_EQ(page.e().pages.currentPage, 2);
+
+  // A loop of its own: the screen dragged by the mouse, then Abort from the pop-up.
+  EditorRig moved = EditorRig::run("Hello<Alt-G>M<Mouse:3,2><Click:R><Mouse:6,7><Click:R>");
+  EXPECT_EQ(moved.screenText(1, 1, 5), "Hello");
 }
 
 TEST(Menus, ChoiceTextBecomesEntries) {
