@@ -73,6 +73,16 @@ TEST(Macros, MacroThatOpensAMenuRunsTheChoiceOnce) {
   EXPECT_EQ(played.screenText(3).find("Draw Mode"), std::string::npos);
 }
 
+// Alt-H in a macro opens help during playback, and help reads its keys from the macro.
+TEST(Macros, HelpInsideAMacroReadsTheMacro) {
+  MacroHome home;
+  home.run("<Alt-=>4<Alt-H><Esc>q<Alt-=>");
+  EXPECT_EQ(home.recordKeys(4, home.recordLength(4)), std::string("\x1b\x23\x1b\x01q", 5));
+  EditorRig played = home.run("<Alt-4>");
+  EXPECT_EQ(played.pageChar(1, 1), 'q');
+  EXPECT_EQ(played.screenText(1), EditorRig::run("q").screenText(1));  // help has gone
+}
+
 TEST(Macros, OwnAltKeyEndsLearningAndBeepsAnotherPlays) {
   MacroHome home;
   // Alt-2 while learning macro 2: kept at its end, refused now with the double beep.
