@@ -2,6 +2,8 @@
 // the real editor: what each item types, how the bar is walked, what the screen shows.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 
 #include "editor/editor_menus.h"
@@ -151,6 +153,43 @@ TEST(Menus, PromptOffersItsChoicesOnTheRightButton) {
   // A loop of its own: the screen dragged by the mouse, then Abort from the pop-up.
   EditorRig moved = EditorRig::run("Hello<Alt-G>M<Mouse:3,2><Click:R><Mouse:6,7><Click:R>");
   EXPECT_EQ(moved.screenText(1, 1, 5), "Hello");
+}
+
+// Random walks over the bar by keys and mouse, ended by Esc: the menus always close with
+// the screen, the cursor and its shape as they were, having chosen nothing or an item.
+TEST(Menus, RandomWalksCloseCleanlyWithAKnownChoice) {
+  std::set<std::string> known{""};
+  for (const bool animator : {false, true})
+    for (const MenuTitle& t : editorMenuBar(animator)) {
+      known.insert(spelled(t.keys));
+      for (const MenuItem& item : t.items) known.insert(spelled(item.keys));
+    }
+  const char* keys[] = {"<Up>", "<Down>", "<Left>", "<Right>", "<Enter>", "<Alt-F>", "<Alt-A>",
+                        "<Alt-T>", "<Alt-S>", "c", "d", "x", "<PgDn>", "<Click:R>", "<Click:L>"};
+  std::mt19937 rng(20261216);
+  for (int run = 0; run < 150; ++run) {
+    const bool animator = rng() % 2 == 0, openFirst = rng() % 2 == 0;
+    std::string script;
+    for (int n = static_cast<int>(rng() % 12); n > 0; --n) {
+      if (rng() % 3 == 0) {
+        script += "<Mouse:" + std::to_string(rng() % 80 + 1) + "," + std::to_string(rng() % 23 + 1) + ">";
+      } else {
+        script += keys[rng() % std::size(keys)];
+      }
+    }
+    script += "<Esc>";
+    EditorRig r(script);
+    r.e().animation.animationMode = animator;
+    const Display before = r.display();
+    openMenuBar(r.e(), openFirst);
+    SCOPED_TRACE(script);
+    EXPECT_EQ(r.display().memory, before.memory);
+    EXPECT_EQ(r.display().cursorColumn, before.cursorColumn);
+    EXPECT_EQ(r.display().cursorRow, before.cursorRow);
+    EXPECT_EQ(r.display().cursorShape, before.cursorShape);
+    EXPECT_FALSE(r.platform->mouse.pointerVisible());
+    EXPECT_TRUE(known.count(spelled(r.e().keys.pendingKeys))) << spelled(r.e().keys.pendingKeys);
+  }
 }
 
 TEST(Menus, ChoiceTextBecomesEntries) {
