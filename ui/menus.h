@@ -12,14 +12,11 @@
 
 namespace vx {
 
-// Keys as the key reader takes them: an ordinary key is its code, an extended key the
-// two bytes 0 and its scan code.
-constexpr int kMenuMaxKeys = 4;
-constexpr int kMenuMaxText = 20;
+constexpr int kMenuMaxText = 20;  // characters of an item's text
 
 struct MenuItem {
   char hotkey = 0;    // the letter that chooses it; 0 for a separator line
-  std::string keys;   // what choosing it types
+  std::string keys;   // what choosing it types: a key is its code, an extended key 0 and its scan code
   std::string text;   // as shown; the first occurrence of the hotkey is marked
   bool separator() const { return hotkey == 0 && text.empty(); }
 };
