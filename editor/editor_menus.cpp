@@ -57,8 +57,9 @@ constexpr ItemRow kColor[] = {
 // outside Animator mode.
 constexpr int kAnimationModeItem = 2;
 constexpr ItemRow kToggles[] = {
-    {"Draw Mode", 'D', scan::AltM, 0},      {"Sprite Mode", 'S', scan::AltE, 'T'}, {"Animation Mode", 'A', scan::AltJ, 'N'},
-    {"Insert Mode", 'I', scan::Ins, 0},     {"Full Screen", 'F', scan::CtrlPrtSc, 0},
+    {"Draw Mode", 'D', scan::AltM, 0},   {"Sprite Mode", 'S', scan::AltE, 'T'},
+    {"Animation Mode", 'A', scan::AltJ, 'N'}, {"Insert Mode", 'I', scan::Ins, 0},
+    {"Full Screen", 'F', scan::CtrlPrtSc, 0},
 };
 
 constexpr TitleRow kTitles[] = {

@@ -8,7 +8,10 @@ namespace {
 std::string extended(std::uint8_t scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 void addRange(KeyMap& map, std::uint8_t first, std::uint8_t last) {
-  for (int s = first; s <= last; ++s) map.push_back({extended(static_cast<std::uint8_t>(s)), extended(static_cast<std::uint8_t>(s))});
+  for (int s = first; s <= last; ++s) {
+    const std::string key = extended(static_cast<std::uint8_t>(s));
+    map.push_back({key, key});
+  }
 }
 
 void add(KeyMap& map, std::uint8_t scanCode) { addRange(map, scanCode, scanCode); }

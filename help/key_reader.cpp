@@ -167,8 +167,10 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
 
   if (r.learningMacro != 0 && !r.scanLearned) {
     // An extended key is learned whole now, so that a full macro never ends in half a key.
-    const bool learned = !extended ? (key == kEsc ? appendToMacro(r, {kEsc, kMacroPlainEscScan}) : appendToMacro(r, {key}))
-                                   : appendToMacro(r, {kEsc, r.pendingScan});
+    bool learned;
+    if (extended) learned = appendToMacro(r, {kEsc, r.pendingScan});
+    else if (key == kEsc) learned = appendToMacro(r, {kEsc, kMacroPlainEscScan});
+    else learned = appendToMacro(r, {key});
     if (extended) r.scanLearned = true;
     if (learned) clickSound(p);
   }

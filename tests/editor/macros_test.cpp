@@ -20,7 +20,9 @@ struct MacroHome {
   EditorRig run(const std::string& script) { return EditorRig::run(script, {.homeDirectory = dir.path.string()}); }
   std::string file() const { return dir.read("VEXILONR.MAC"); }
   // Byte 0 of record n (1-20) of the macro file.
-  int recordLength(int n) const { return static_cast<std::uint8_t>(file()[static_cast<std::size_t>((n - 1) * kRecordBytes)]); }
+  int recordLength(int n) const {
+    return static_cast<std::uint8_t>(file()[static_cast<std::size_t>((n - 1) * kRecordBytes)]);
+  }
   std::string recordKeys(int n, int length) const {
     return file().substr(static_cast<std::size_t>((n - 1) * kRecordBytes + 1), static_cast<std::size_t>(length));
   }
@@ -112,7 +114,8 @@ TEST(Macros, EscTypedDuringPlaybackStopsIt) {
 // A KeyMap entry of several keys waits for the rest of its input; keys that turn out
 // not to match come through unchanged.
 TEST(KeyReader, KeyMapTranslatesBursts) {
-  EditorRig r = EditorRig::run("abacb", {.prepare = [](Editor& e) { e.keys.keyMap.insert(e.keys.keyMap.begin(), {"ab", "Z"}); }});
+  const auto mapAbToZ = [](Editor& e) { e.keys.keyMap.insert(e.keys.keyMap.begin(), {"ab", "Z"}); };
+  EditorRig r = EditorRig::run("abacb", {.prepare = mapAbToZ});
   EXPECT_EQ(r.screenText(1, 1, 4), "Zacb");
 }
 
