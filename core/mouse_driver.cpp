@@ -15,6 +15,8 @@ bool MouseDriver::reset() {
   maxX = 632;
   minY = 0;
   maxY = 192;
+  screenMask = kDefaultScreenMask;
+  cursorMask = kDefaultCursorMask;
   return true;
 }
 
@@ -50,6 +52,12 @@ void MouseDriver::setVerticalLimits(int lo, int hi) {
   minY = std::min(lo, hi);
   maxY = std::max(lo, hi);
   setPosition(x, y);
+}
+
+void MouseDriver::setTextPointer(std::uint16_t screen, std::uint16_t cursor) {
+  if (!installed) return;
+  screenMask = screen;
+  cursorMask = cursor;
 }
 
 void MouseDriver::physicalEvent(int column, int row, std::uint16_t heldButtons) {

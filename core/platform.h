@@ -56,7 +56,7 @@ class Platform {
   std::uint8_t takeHookCode();
   bool keyboardHookInstalled = false;  // hook codes arriving meanwhile are dropped
 
-  // Mouse driver functions 0, 1, 2, 3, 4, 6, 7, 8.
+  // Mouse driver functions 0, 1, 2, 3, 4, 6, 7, 8, 10.
   bool mouseReset() { return mouse.reset(); }
   void mouseShow() { mouse.show(); }
   void mouseHide() { mouse.hide(); }
@@ -65,6 +65,9 @@ class Platform {
   MouseReleases mouseReleases(int button);
   void mouseHorizontalLimits(int lo, int hi) { mouse.setHorizontalLimits(lo, hi); }
   void mouseVerticalLimits(int lo, int hi) { mouse.setVerticalLimits(lo, hi); }
+  void mouseTextPointer(std::uint16_t screenMask, std::uint16_t cursorMask) {
+    mouse.setTextPointer(screenMask, cursorMask);
+  }
 
   // Sleeps until input arrives (a key, a hook code or a mouse report) or the time runs
   // out; timeoutMs < 0 waits without limit. True when something arrived.

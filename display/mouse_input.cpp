@@ -56,6 +56,12 @@ void hidePointer(MouseInput& mouse, Platform& platform) {
   mouse.pointerShown = false;
 }
 
+void setMenuPointer(MouseInput& mouse, Platform& platform) {
+  // A screen mask of 0 drops the cell under the pointer; the cursor mask is the cell.
+  constexpr std::uint16_t kScreenMask = 0x0000, kCursorMask = 0x7012;
+  if (mouse.present) platform.mouseTextPointer(kScreenMask, kCursorMask);
+}
+
 void pollMouse(MouseInput& mouse, Platform& platform) {
   if (!mouse.present) return;
   mouse.previousButtons = mouse.buttons;

@@ -51,6 +51,10 @@ void initMouse(MouseInput& mouse, Platform& platform);
 
 void showPointer(MouseInput& mouse, Platform& platform);
 void hidePointer(MouseInput& mouse, Platform& platform);
+// The pointer of the menus and the dialogs that point: character 18 (the up-down
+// arrow) black on white, whatever is under it. It stays the pointer's shape until the
+// driver is next reset.
+void setMenuPointer(MouseInput& mouse, Platform& platform);
 
 // Reads the driver: the mouse cell (row capped at editRows) and the logical buttons.
 void pollMouse(MouseInput& mouse, Platform& platform);

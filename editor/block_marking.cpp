@@ -60,7 +60,7 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
       continue;
     }
     std::uint8_t key = e.ui.keys.readKey();
-    if (key == kEsc && e.ui.keys.keyAvailable()) {
+    if (key == kEsc && e.ui.keys.scanPending()) {
       const std::uint8_t scanCode = e.ui.keys.readKey();
       if (scanCode == scan::AltB) return kEsc;  // Alt-B again leaves
       if (!moveByKey(e, scanCode)) beep(e.platform);

@@ -5,6 +5,7 @@
 #include "editor/colour_panels.h"
 #include "editor/editor.h"
 #include "help/help_contexts.h"
+#include "ui/pointer_dialog.h"
 
 namespace vx {
 namespace {
@@ -24,7 +25,9 @@ bool clearColourDialog(Editor& e) {
   const int helpContext = e.keys.helpContext;
   e.keys.helpContext = help::ClearColour;
   UiContext& ui = e.ui;
-  const CoveredScreen covered = coverScreen(ui);
+  // The numbers are picked with the menus' pointer.
+  const PointerDialog covered = openPointerDialog(ui);
+  showPointer(ui);
 
   Page panel = buildColourPanel(clearColourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, false);
   putPanelNumber(panel, kValueColumn, kValueRow, e.colours.clearBackground);
@@ -33,7 +36,7 @@ bool clearColourDialog(Editor& e) {
   showImage(ui.video, panel);
   const bool chosen = enterColourValue(ui, panel, kEntry, e.colours.clearBackground);
 
-  uncoverScreen(ui, covered);
+  closePointerDialog(ui, covered);
   e.keys.helpContext = helpContext;
   return chosen;
 }

@@ -5,6 +5,7 @@
 #include "editor/colour_panels.h"
 #include "editor/editor.h"
 #include "help/help_contexts.h"
+#include "ui/pointer_dialog.h"
 
 namespace vx {
 namespace {
@@ -26,7 +27,9 @@ void colourDialog(Editor& e) {
   e.keys.helpContext = help::ColourDialog;
   UiContext& ui = e.ui;
   Colours& c = e.colours;
-  const CoveredScreen covered = coverScreen(ui);
+  // The numbers are picked with the menus' pointer.
+  const PointerDialog covered = openPointerDialog(ui);
+  showPointer(ui);
 
   Page panel = buildColourPanel(colourPanelArt(), ui.scheme[slot::MessageText], e.colourMap, true);
   colourCells(panel, kSampleColumn, kSampleRow, kSampleCells,
@@ -37,7 +40,7 @@ void colourDialog(Editor& e) {
   if (enterColourValue(ui, panel, kForegroundEntry, c.currentForeground))
     enterColourValue(ui, panel, kBackgroundEntry, c.currentBackground);
 
-  uncoverScreen(ui, covered);
+  closePointerDialog(ui, covered);
   ui.currentBackground = c.currentBackground;  // a pop-up closing later gives it to the console
   ui.statusDirty = true;
   e.keys.helpContext = helpContext;

@@ -1,6 +1,5 @@
 #include "editor/colour_panels.h"
 
-#include "core/bios.h"
 #include "display/video.h"
 #include "formats/crunched.h"
 
@@ -39,24 +38,6 @@ Page buildColourPanel(std::span<const std::uint8_t> art, Attribute blank, const 
   for (int value = 0; value <= kMaxBackground; ++value)
     colourCells(panel, kBackgroundColumn + kNumberStep * value, kBackgroundRow, 1, backgroundNumberColour(value));
   return panel;
-}
-
-CoveredScreen coverScreen(UiContext& ui) {
-  CoveredScreen covered;
-  captureDisplay(ui.platform, covered.image);
-  covered.cursorColumn = ui.platform.display.cursorColumn;
-  covered.cursorRow = ui.platform.display.cursorRow;
-  covered.mouseColumn = ui.mouse.cursorColumn;
-  covered.mouseRow = ui.mouse.cursorRow;
-  showPointer(ui);
-  return covered;
-}
-
-void uncoverScreen(UiContext& ui, const CoveredScreen& covered) {
-  hidePointer(ui);
-  showImage(ui.video, covered.image);
-  biosSetCursor(ui.platform.display, covered.cursorColumn, covered.cursorRow);
-  setMousePosition(ui, covered.mouseColumn, covered.mouseRow);
 }
 
 }  // namespace vx

@@ -42,15 +42,4 @@ Page buildColourPanel(std::span<const std::uint8_t> art, Attribute blank, const 
 Attribute foregroundNumberColour(int value);
 Attribute backgroundNumberColour(int value);
 
-// What a dialog drawn over the whole screen puts back when it closes: the display, the
-// cursor and the mouse. Opening shows the mouse pointer, so that the numbers can be
-// picked; closing hides it.
-struct CoveredScreen {
-  Page image{};
-  int cursorColumn = 1, cursorRow = 1;
-  int mouseColumn = 1, mouseRow = 1;
-};
-CoveredScreen coverScreen(UiContext& ui);
-void uncoverScreen(UiContext& ui, const CoveredScreen& covered);
-
 }  // namespace vx

@@ -122,7 +122,7 @@ void macroLearning(Editor& e, std::uint8_t) {
 
 void macroPlay(Editor& e, std::uint8_t s) {
   const int n = s - scan::Alt1 + 1;  // Alt-0 plays macro 10
-  if (n == e.keys.learningMacro) {
+  if (n == e.keys.learningMacro || n == e.keys.endedByOwnKey) {
     doubleBeep(e.platform);
     return;
   }
@@ -216,11 +216,6 @@ bool runCommand(Editor& e, std::uint8_t scanCode) {
 
 void deleteCharacter(Editor& e) {
   shiftRowLeft(pageEdit(e), e.area.cursorColumn, e.area.cursorRow, eraseCell(e.colours));
-}
-
-void openMenuBar(Editor& e, bool) {
-  // The pull-down menus arrive with the menu subsystem.
-  beep(e.platform);
 }
 
 }  // namespace vx

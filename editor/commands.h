@@ -13,7 +13,4 @@ bool runCommand(Editor& e, std::uint8_t scanCode);
 // Del at the cursor (Backspace calls it one column to the left).
 void deleteCharacter(Editor& e);
 
-// Esc: the pull-down menu bar, with the Files menu dropped when asked.
-void openMenuBar(Editor& e, bool dropFiles);
-
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include "editor/character_sets.h"
 #include "editor/colour_keys.h"
 #include "editor/commands.h"
+#include "editor/editor_menus.h"
 #include "editor/edit_mouse.h"
 #include "editor/editor.h"
 #include "editor/line_sets.h"

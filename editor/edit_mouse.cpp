@@ -8,6 +8,7 @@
 #include "editor/commands.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
+#include "editor/editor_menus.h"
 #include "editor/status_line.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"

@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "help/help_screen.h"
+#include "ui/menus.h"
 
 namespace vx {
 
@@ -16,6 +17,7 @@ Editor::Editor(Platform& p)
   keys.saveFailed = [this](const std::string& message) { ui.message.pendingMessage = message; };
   keys.statusChanged = [this] { ui.statusDirty = true; };
   keys.showHelp = [this] { showHelp(HelpRequest{ui, keys, helpFile, colourMap}); };
+  ui.promptMenu = [this](const std::string& choiceText) { setPendingKeys(keys, promptMenu(ui, choiceText)); };
 }
 
 }  // namespace vx

@@ -68,7 +68,8 @@ bool moveScreen(Editor& e) {
   const int savedColumn = e.area.cursorColumn, savedRow = e.area.cursorRow;
   moveCursor(e, 1, 1);
   takeUndoPoint(e);
-  showMessage(e.ui, "Move Screen using Arrows.  Press [~ENTER~] to Save.  [~ESC~] Aborts", true, kMessageRow);
+  constexpr char kMoveMessage[] = "Move Screen using Arrows.  Press [~ENTER~] to Save.  [~ESC~] Aborts";
+  showMessage(e.ui, kMoveMessage, true, kMessageRow);
   const PageEdit edit = pageEdit(e);
   const Page base = currentPageImage(e.pages);
   const int mouseRows = e.ui.mouse.editRows;
@@ -90,6 +91,8 @@ bool moveScreen(Editor& e) {
         kept = true;
         break;
       }
+      // The right button offers Save Changes and Abort, which come back as Enter or Esc.
+      if (buttonReleased(e.ui, 2) && e.ui.promptMenu) e.ui.promptMenu(kMoveMessage);
       continue;
     }
     const std::uint8_t key = e.ui.keys.readKey();

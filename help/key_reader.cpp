@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include "core/platform.h"
 #include "display/console.h"
@@ -10,31 +11,80 @@
 namespace vx {
 namespace {
 
-
 bool pendingLeft(const KeyReader& r) { return r.pendingIndex < r.pendingKeys.size(); }
 
-// One key from a menu choice or the keyboard; 0 announces an extended key whose scan
-// code is left in pendingScan by the caller.
-std::uint8_t readRawKey(KeyReader& r, Platform& p, std::uint8_t& scan) {
-  scan = 0;
-  if (pendingLeft(r)) {
-    const std::uint8_t key = static_cast<std::uint8_t>(r.pendingKeys[r.pendingIndex++]);
-    if (!pendingLeft(r)) {
-      r.pendingKeys.clear();
-      r.pendingIndex = 0;
-    }
-    return key;
+std::uint8_t takePending(KeyReader& r) {
+  const auto key = static_cast<std::uint8_t>(r.pendingKeys[r.pendingIndex++]);
+  if (!pendingLeft(r)) {
+    r.pendingKeys.clear();
+    r.pendingIndex = 0;
   }
+  return key;
+}
+
+// One key from the keyboard as bytes: its code, or 0 and the scan code.
+std::string keyboardKey(Platform& p) {
   const PcKey key = p.readKey();
-  if (key.code == 0) scan = key.scan;
-  return key.code;
+  if (key.code == 0) return std::string{'\0', static_cast<char>(key.scan)};
+  return std::string(1, static_cast<char>(key.code));
+}
+
+// One byte from the pending keys, or else from a burst of keyboard keys passed through
+// the KeyMap. A burst grows only while it begins some entry's input, so keys typed
+// quickly are translated one by one, as they would be typed slowly, and a burst never
+// outgrows the pending keys.
+std::uint8_t readRawKey(KeyReader& r, Platform& p) {
+  if (!pendingLeft(r)) {
+    std::string burst = keyboardKey(p);
+    std::string output;
+    KeyMapMatch match;
+    while ((match = lookUpBurst(r.keyMap, burst, output)) == KeyMapMatch::Prefix) burst += keyboardKey(p);
+    r.pendingKeys = match == KeyMapMatch::Whole ? output : burst;
+    r.pendingIndex = 0;
+  }
+  return takePending(r);
+}
+
+// A whole key read and thrown away; true when it was a plain Esc.
+bool discardKey(KeyReader& r, Platform& p) {
+  const std::uint8_t key = readRawKey(r, p);
+  if (key == 0) readRawKey(r, p);
+  return key == kEsc;
 }
 
 bool macroPlaying(const KeyReader& r) { return r.playingMacro != 0; }
 
-void appendToMacro(KeyReader& r, std::uint8_t key) {
-  Macro& m = r.macros[static_cast<std::size_t>(r.learningMacro - 1)];
-  if (m.length < kMacroBytes) m.keys[static_cast<std::size_t>(m.length++)] = key;
+Macro& learnedMacro(KeyReader& r) { return r.macros[static_cast<std::size_t>(r.learningMacro - 1)]; }
+
+// Appends the bytes if they all fit; a full macro silently stops growing.
+bool appendToMacro(KeyReader& r, std::initializer_list<std::uint8_t> bytes) {
+  Macro& m = learnedMacro(r);
+  if (m.length + static_cast<int>(bytes.size()) > kMacroBytes) return false;
+  for (const std::uint8_t b : bytes) m.keys[static_cast<std::size_t>(m.length++)] = b;
+  return true;
+}
+
+void showHelpScreen(KeyReader& r, Platform& p) {
+  if (r.showHelp) r.showHelp();
+  else beep(p);
+}
+
+// The next byte of the macro being played. An extended key leaves its scan code
+// pending, so that the reader's callers tell it from a plain Esc as they do for the
+// keyboard.
+std::uint8_t playMacroByte(KeyReader& r, Platform& p) {
+  const Macro& m = r.macros[static_cast<std::size_t>(r.playingMacro - 1)];
+  const std::uint8_t key = m.keys[static_cast<std::size_t>(r.playPosition++)];
+  if (key != kEsc || r.playPosition >= m.length) return key;
+  const std::uint8_t next = m.keys[static_cast<std::size_t>(r.playPosition++)];
+  if (next == kMacroPlainEscScan) return kEsc;
+  if (next == scan::AltH && !r.helpShowing) {
+    showHelpScreen(r, p);
+    return readKey(r, p);
+  }
+  r.pendingScan = next;
+  r.scanLearned = true;
+  return kEsc;
 }
 
 }  // namespace
@@ -52,53 +102,53 @@ bool keyAvailable(KeyReader& r, Platform& p) {
 }
 
 std::uint8_t readKey(KeyReader& r, Platform& p) {
-  // Playing a macro: real keys are thrown away, but Esc stops the macro.
-  if (macroPlaying(r)) {
-    const Macro& m = r.macros[static_cast<std::size_t>(r.playingMacro - 1)];
-    if (r.playPosition >= m.length) r.playingMacro = 0;
-    while (macroPlaying(r) && (pendingLeft(r) || p.keyWaiting())) {
-      std::uint8_t scan = 0;
-      if (readRawKey(r, p, scan) == kEsc && scan == 0) r.playingMacro = 0;
-    }
-  }
-  if (macroPlaying(r)) {
-    const Macro& m = r.macros[static_cast<std::size_t>(r.playingMacro - 1)];
-    const std::uint8_t key = m.keys[static_cast<std::size_t>(r.playPosition++)];
-    if (key == kEsc && r.playPosition < m.length && m.keys[static_cast<std::size_t>(r.playPosition)] == scan::AltH &&
-        !r.helpShowing) {
-      ++r.playPosition;
-      if (r.showHelp) r.showHelp(); else beep(p);
-      return readKey(r, p);
-    }
-    return key;
+  // The second half of a key already begun comes before anything else.
+  if (r.pendingScan != 0) {
+    const std::uint8_t s = r.pendingScan;
+    r.pendingScan = 0;
+    if (r.learningMacro != 0 && !r.scanLearned && appendToMacro(r, {s})) clickSound(p);
+    r.scanLearned = false;
+    return s;
   }
 
+  r.endedByOwnKey = 0;
+
+  // Playing a macro: keys typed meanwhile are thrown away, but Esc stops the macro. So
+  // are the keys of a menu the macro chose from: the macro holds them too, learned
+  // after the menu's own keys.
+  if (macroPlaying(r)) {
+    if (r.playPosition >= r.macros[static_cast<std::size_t>(r.playingMacro - 1)].length) r.playingMacro = 0;
+    while (macroPlaying(r) && (pendingLeft(r) || p.keyWaiting()))
+      if (discardKey(r, p)) r.playingMacro = 0;
+  }
+  if (macroPlaying(r)) return playMacroByte(r, p);
+
   std::uint8_t key;
-  if (r.pendingScan != 0) {
-    key = r.pendingScan;
-    r.pendingScan = 0;
-  } else if (const std::uint8_t hook = p.takeHookCode()) {
+  if (const std::uint8_t hook = p.takeHookCode()) {
+    // The terminal sends Ctrl-Up and Ctrl-Down as hook codes only, never also as a key,
+    // so nothing waiting behind the code is a duplicate to throw away.
     key = kEsc;
     r.pendingScan = hook;
   } else {
-    std::uint8_t scan = 0;
-    key = readRawKey(r, p, scan);
+    key = readRawKey(r, p);
     if (key == 0) {
       key = kEsc;
-      r.pendingScan = scan;
+      r.pendingScan = readRawKey(r, p);
     }
   }
+  const bool extended = key == kEsc && r.pendingScan != 0;
 
-  if (r.learningMacro != 0 && key == kEsc && r.pendingScan != 0) {
+  if (r.learningMacro != 0 && extended) {
     const std::uint8_t s = r.pendingScan;
     if (s == scan::AltH || (s >= scan::Alt1 && s <= scan::Alt0)) {
-      Macro& m = r.macros[static_cast<std::size_t>(r.learningMacro - 1)];
-      if (m.length <= kMacroBytes - 2) {
-        m.keys[static_cast<std::size_t>(m.length++)] = kEsc;
-        m.keys[static_cast<std::size_t>(m.length++)] = s;
+      appendToMacro(r, {kEsc, s});
+      r.scanLearned = true;
+      if (s == scan::AltH) {
+        clickSound(p);
+      } else {
+        if (s - scan::Alt1 + 1 == r.learningMacro) r.endedByOwnKey = r.learningMacro;
+        finishLearning(r, p);  // the key still goes on: the chosen macro plays
       }
-      if (s == scan::AltH) clickSound(p);
-      else finishLearning(r, p);
     } else if (s == scan::AltEquals) {
       finishLearning(r, p);
       r.pendingScan = 0;
@@ -107,22 +157,32 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
     }
   }
 
-  if (key == kEsc && r.pendingScan == scan::AltH && !r.helpShowing) {
+  if (extended && r.pendingScan == scan::AltH && !r.helpShowing) {
     r.pendingScan = 0;
-    if (r.showHelp) r.showHelp(); else beep(p);
+    r.scanLearned = false;
+    showHelpScreen(r, p);
     if (r.waitMouseOrKey && r.waitMouseOrKey()) return 0;
     return readKey(r, p);
   }
 
-  if (r.learningMacro != 0) {
-    appendToMacro(r, key);
-    clickSound(p);
+  if (r.learningMacro != 0 && !r.scanLearned) {
+    // An extended key is learned whole now, so that a full macro never ends in half a key.
+    bool learned;
+    if (extended) learned = appendToMacro(r, {kEsc, r.pendingScan});
+    else if (key == kEsc) learned = appendToMacro(r, {kEsc, kMacroPlainEscScan});
+    else learned = appendToMacro(r, {key});
+    if (extended) r.scanLearned = true;
+    if (learned) clickSound(p);
   }
   return key;
 }
 
-bool scanPending(KeyReader& r, Platform& p) {
-  return r.pendingScan != 0 || (macroPlaying(r) && keyAvailable(r, p));
+bool scanPending(KeyReader& r, Platform&) { return r.pendingScan != 0; }
+
+void setPendingKeys(KeyReader& r, std::string keys) {
+  if (keys.empty()) return;
+  r.pendingKeys = std::move(keys);
+  r.pendingIndex = 0;
 }
 
 void startLearning(KeyReader& r, int n) {

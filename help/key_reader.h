@@ -8,12 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "help/key_map.h"
+
 namespace vx {
 
 class Platform;
 
 constexpr int kMacroCount = 10;
 constexpr int kMacroBytes = 510;
+// A macro holds a plain Esc as 27 and the Esc key's scan code: 27 alone would read as
+// the start of the extended key its next byte names.
+constexpr std::uint8_t kMacroPlainEscScan = 1;
 
 struct Macro {
   int length = 0;  // 0-510
@@ -25,9 +30,16 @@ struct KeyReader {
   int playingMacro = 0;                   // 0: none
   int playPosition = 0;
   int learningMacro = 0;                  // 0: none
-  std::string pendingKeys;                // keys of a menu choice, at most 4
+  // The macro whose learning its own Alt key has just ended: the edit loop refuses that
+  // key instead of playing the macro. Cleared as the next key begins.
+  int endedByOwnKey = 0;
+  // Keys to deliver before the keyboard: a menu choice, or the rest of a burst of keys
+  // the KeyMap has translated. An extended key is 0 and its scan code.
+  std::string pendingKeys;
   std::size_t pendingIndex = 0;
   std::uint8_t pendingScan = 0;           // second byte of an extended key still to come
+  bool scanLearned = false;               // the pending scan byte is not to be learned again
+  KeyMap keyMap = builtInKeyMap();
   bool helpShowing = false;
   int helpContext = 0;                    // the activity in progress (help/help_contexts.h)
   std::string macroFilePath;              // the DOS name the macros load from and save to
@@ -46,6 +58,10 @@ std::uint8_t readKey(KeyReader& reader, Platform& platform);
 bool keyAvailable(KeyReader& reader, Platform& platform);
 // The 27 just read opens an extended key: its scan code is waiting behind it.
 bool scanPending(KeyReader& reader, Platform& platform);
+
+// A menu choice: its keys (at most 4; an extended key as 0 and its scan code) are
+// delivered next, ahead of the keyboard. Empty keys change nothing.
+void setPendingKeys(KeyReader& reader, std::string keys);
 
 // Alt-=: start learning macro n (1-10) from nothing.
 void startLearning(KeyReader& reader, int n);

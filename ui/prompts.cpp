@@ -9,6 +9,7 @@
 #include "core/bios.h"
 #include "display/console.h"
 #include "ui/message_line.h"
+#include "ui/pointer_dialog.h"
 
 namespace vx {
 namespace {
@@ -82,10 +83,7 @@ void drawPicker(UiContext& ui, int minimum, int maximum) {
 // entry is complete, as with Enter) or a key is typed (false: the key is still waiting).
 bool pickValue(Entry& entry, int minimum, int maximum, int defaultValue) {
   UiContext& ui = entry.ui;
-  Display& d = ui.platform.display;
-  const Page screen = d.memory;
-  const int cursorColumn = d.cursorColumn, cursorRow = d.cursorRow;
-  const int tieColumn = ui.mouse.cursorColumn, tieRow = ui.mouse.cursorRow;
+  const PointerDialog dialog = openPointerDialog(ui);
 
   drawPicker(ui, minimum, maximum);
   confineMouse(ui, kScaleLeft, kScaleRow, kScaleRight, kScaleRow);
@@ -105,10 +103,7 @@ bool pickValue(Entry& entry, int minimum, int maximum, int defaultValue) {
   const bool complete = !ui.keys.keyAvailable();
 
   freeMouse(ui);
-  hidePointer(ui);
-  showImage(ui.video, screen);
-  biosSetCursor(d, cursorColumn, cursorRow);
-  setMousePosition(ui, tieColumn, tieRow);
+  closePointerDialog(ui, dialog);
   // Blanks behind, over whatever was typed before the scale was opened.
   entry.writeAt(entry.text + "   \b\b\b");
   return complete;

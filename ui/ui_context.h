@@ -101,6 +101,7 @@ inline UiContext makeUiContext(Platform& platform, KeySource keys) {
 inline void initMouse(UiContext& ui) { initMouse(ui.mouse, ui.platform); }
 inline void showPointer(UiContext& ui) { showPointer(ui.mouse, ui.platform); }
 inline void hidePointer(UiContext& ui) { hidePointer(ui.mouse, ui.platform); }
+inline void setMenuPointer(UiContext& ui) { setMenuPointer(ui.mouse, ui.platform); }
 inline void pollMouse(UiContext& ui) { pollMouse(ui.mouse, ui.platform); }
 inline void setMousePosition(UiContext& ui, int column, int row) { setMousePosition(ui.mouse, ui.platform, column, row); }
 inline void confineMouse(UiContext& ui, int left, int top, int right, int bottom) {

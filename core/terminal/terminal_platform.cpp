@@ -96,10 +96,12 @@ TerminalFrame TerminalPlatform::frame() const {
   f.cursorRow = display.cursorRow;
   f.shape = display.cursorShape;
   f.iceColours = display.iceColours;
-  // The driver's text pointer inverts the colours of the cell under it.
+  // The driver's text pointer: the cell under it through the pointer's masks.
   if (mouse.pointerVisible()) {
-    const int off = cellOffset(mouse.column(), mouse.row()) + 1;
-    f.cells[static_cast<std::size_t>(off)] ^= 0x77;
+    const auto off = static_cast<std::size_t>(cellOffset(mouse.column(), mouse.row()));
+    const std::uint16_t cell = mouse.pointerCell(static_cast<std::uint16_t>(f.cells[off] | f.cells[off + 1] << 8));
+    f.cells[off] = static_cast<std::uint8_t>(cell & 0xFF);
+    f.cells[off + 1] = static_cast<std::uint8_t>(cell >> 8);
   }
   return f;
 }

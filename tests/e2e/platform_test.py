@@ -77,7 +77,8 @@ class PlatformInTmux(unittest.TestCase):
         # The status line shows the pen colour without any further key: 15 - 3.
         self.wait_until(lambda: tmux.cells()[24][9][1] == 12, "the pen colour on the status line")
         tmux.keys("C-Up", "a")
-        tmux.wait_for("a")
+        # Row 1 itself: an "a" is on the status line from the start.
+        self.wait_until(lambda: tmux.text()[0].startswith("a"), "the typed a")
         self.assertEqual(tmux.cells()[0][0][:2], ("a", 13))
 
     def test_too_small_notice_fits_and_keys_wait_for_the_picture(self):
