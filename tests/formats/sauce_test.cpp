@@ -10,7 +10,6 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 
 namespace vx {
@@ -70,22 +69,33 @@ struct IndexedRecord {
   std::string title, author, group, date;
 };
 
+// The text between `from` and `to` in the index's field column (empty when absent);
+// quoted values may hold spaces, so each one ends where the next field's name begins.
+std::string fieldText(const std::string& column, const std::string& from, const std::string& to) {
+  const std::size_t start = column.find(from);
+  if (start == std::string::npos) return {};
+  const std::size_t begin = start + from.size();
+  const std::size_t end = to.empty() ? column.size() : column.find(to, begin);
+  return end == std::string::npos ? std::string{} : column.substr(begin, end - begin);
+}
+
 std::vector<IndexedRecord> indexedRecords() {
   std::vector<IndexedRecord> out;
   std::ifstream index(std::filesystem::path(VX_CORPUS_DIR) / "INDEX.tsv");
-  const std::regex fields(
-      "dt=(\\d+) ft=(\\d+) tinfo=\\S+ flags=(\\d+) comments=(\\d+) font='.*' title='(.*)' author='(.*)' "
-      "group='(.*)' date=(\\d*)");
   std::string line;
   std::getline(index, line);  // the heading
   while (std::getline(index, line)) {
     std::vector<std::string> columns;
     std::stringstream split(line);
     for (std::string c; std::getline(split, c, '\t');) columns.push_back(c);
-    std::smatch m;
-    if (columns.size() < 14 || columns[4] != "yes" || !std::regex_search(columns[13], m, fields)) continue;
-    out.push_back({columns[0], std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), m[5], m[6], m[7],
-                   m[8]});
+    if (columns.size() < 14 || columns[4] != "yes") continue;
+    const std::string& f = columns[13];
+    const std::string dt = fieldText(f, "dt=", " ft="), ft = fieldText(f, " ft=", " tinfo=");
+    const std::string flags = fieldText(f, " flags=", " comments="), comments = fieldText(f, " comments=", " font=");
+    if (dt.empty() || ft.empty() || flags.empty() || comments.empty()) continue;
+    out.push_back({columns[0], std::stoi(dt), std::stoi(ft), std::stoi(flags), std::stoi(comments),
+                   fieldText(f, " title='", "' author='"), fieldText(f, " author='", "' group='"),
+                   fieldText(f, " group='", "' date="), fieldText(f, "' date=", "")});
   }
   return out;
 }
