@@ -3,6 +3,7 @@
 as compact crunched streams into editor/title_art.cpp. Run it after changing the art;
 the unit tests check that the stored streams decode and encode back to themselves."""
 import os
+import re
 
 LETTERS = {
     "V": ["#     #", "#     #", "#     #", " #   # ", " #   # ", "  # #  ", "   #   "],
@@ -14,12 +15,23 @@ LETTERS = {
     "N": ["#     #", "##    #", "# #   #", "#  #  #", "#   # #", "#    ##", "#     #"],
 }
 WORD = "VEXILON"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def program_version():
+    """The version the program states everywhere else, read from where it is kept, so
+    the title cannot fall behind it."""
+    with open(os.path.join(HERE, "..", "formats", "native_header.h")) as f:
+        return re.search(r'kProgramVersion = "([^"]+)"', f.read()).group(1)
+
+
+VERSION = "Version " + program_version()
 YELLOW, LIGHT_BLUE, BLUE_BG, LIGHT_CYAN, LIGHT_RED, GREY = 14, 9, 1, 11, 12, 7
 
 PANEL = [
     "╔══════════════════════════════════════════════════╗",
     "║                                                  ║",
-    "║        V E X I L O N         Version 1.0         ║",
+    "║        V E X I L O N         {version:<20}║",
     "║                                                  ║",
     "║   Colour character pictures and animations       ║",
     "║   for the 80 x 25 text screen.                   ║",
@@ -68,12 +80,13 @@ def logo_rows():
 def panel_rows():
     rows = []
     for line in PANEL:
+        line = line.format(version=VERSION)
         row = [(32, 0)] * 80
         for i, ch in enumerate(line):
             colour = LIGHT_CYAN if ch in "╔╗╚╝═║" else GREY
             row[PANEL_LEFT - 1 + i] = (glyph(ch), colour)
         text = line
-        for word, colour in (("V E X I L O N", YELLOW), ("Version 1.0", YELLOW), ("Alt-H", LIGHT_RED),
+        for word, colour in (("V E X I L O N", YELLOW), (VERSION, YELLOW), ("Alt-H", LIGHT_RED),
                              ("Alt-X", LIGHT_RED), ("Esc", LIGHT_RED), ("F12", LIGHT_RED),
                              ("Press any key to begin editing", YELLOW)):
             at = text.find(word)
@@ -158,8 +171,7 @@ def main():
     parts.append("}\n")
     parts.append("std::span<const std::uint8_t> titlePanel() { return kPanel; }\n")
     parts.append("}  // namespace vx")
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "editor", "title_art.cpp"), "w") as f:
+    with open(os.path.join(HERE, "..", "editor", "title_art.cpp"), "w") as f:
         f.write("\n".join(parts) + "\n")
 
 
