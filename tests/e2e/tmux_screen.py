@@ -55,8 +55,10 @@ class Tmux:
         """Rows of (glyph, foreground, background, blink) read from capture-pane -e."""
         lines = self.run("capture-pane", "-p", "-e").split("\n")
         rows = []
+        # tmux writes only what changes from the cell before, across line ends too: a
+        # line takes the rendition the previous one ended with.
+        fg, bg, bold, blink = 7, 0, False, False
         for line in lines:
-            fg, bg, bold, blink = 7, 0, False, False
             row = []
             for m in re.finditer(r"\x1b\[([0-9;:]*)m|([^\x1b])", line):
                 if m.group(2) is not None:
