@@ -2,6 +2,7 @@
 // elsewhere (the save file, the viewer's banner), in the panel's own width.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "display/crunched_decoder.h"
@@ -25,7 +26,8 @@ TEST(TitleArt, PanelStatesTheProgramVersion) {
   constexpr char kDoubleVertical = static_cast<char>(186);
   EXPECT_EQ(line.front(), kDoubleVertical);
   EXPECT_EQ(line.back(), kDoubleVertical);
-  EXPECT_EQ(cellCharacter(cellAt(screen, kPanelLeft + kPanelWidth, kVersionRow)), ' ');
+  const std::uint8_t after = cellCharacter(cellAt(screen, kPanelLeft + kPanelWidth, kVersionRow));
+  EXPECT_TRUE(after == 0 || after == ' ') << int{after};  // blanks at a row's end are not drawn
 }
 
 }  // namespace
