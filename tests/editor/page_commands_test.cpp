@@ -66,6 +66,7 @@ TEST(TabSetup, StopsSetClearedErasedResetAndIncremented) {
       {"the mouse moves along the ruler row", "E<Mouse:30,10>S", {30}},
       // The pop-up stands above the ruler row the pointer is held to; afterwards it is held again.
       {"the right button's pop-up chooses by mouse", "<End><Click:R><Mouse:6,7><Click:R><Mouse:30,10>C", {10, 20, 40, 50, 60, 70}},
+      {"the right button's pop-up chooses by key", "<End><Click:R><Down><Enter>", every(10, 10, 70)},
   };
   for (const Case& c : cases) {
     EditorRig rig = EditorRig::run("<Down><Right><Alt-T><Home>" + c.keys + "<Esc>");
