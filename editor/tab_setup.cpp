@@ -37,6 +37,8 @@ void showOptions(Editor& e, int column) {
   showColumnNumber(e, column);
 }
 
+void confineToRuler(Editor& e) { confineMouse(e.ui, 1, kRulerRow, kColumns, kRulerRow); }
+
 // I: stops from the column on at the distance asked for.
 void askIncrement(Editor& e, int column) {
   const int most = kColumns - column;
@@ -84,7 +86,7 @@ void tabSetup(Editor& e) {
   // The bottom rows are the command's own, in full-screen editing too.
   e.ui.message.forceMessageLine = true;
   e.ui.mouse.editRows = kRows;
-  confineMouse(e.ui, 1, kRulerRow, kColumns, kRulerRow);
+  confineToRuler(e);
   discardReleases(e.ui);
 
   int column = e.area.cursorColumn;
@@ -98,7 +100,14 @@ void tabSetup(Editor& e) {
     biosSetCursor(e.platform.display, column, kRulerRow);
     setMousePosition(e.ui, column, kRulerRow);
     if (waitMouseOrKey(e.ui)) {
-      if (buttonReleased(e.ui, 2) && e.ui.promptMenu) e.ui.promptMenu(kOptions);
+      if (buttonReleased(e.ui, 2) && e.ui.promptMenu) {
+        // The pop-up lies above the ruler: a pointer held to the ruler row could
+        // never reach its entries.
+        freeMouse(e.ui);
+        e.ui.promptMenu(kOptions);
+        confineToRuler(e);
+        continue;
+      }
       column = e.ui.mouse.column;
       continue;
     }

@@ -123,8 +123,24 @@ TEST(Menus, EscAndARightClickOutsideCloseWithNothingChosen) {
 // The chosen keys run as if typed: the command's first question takes its answer from
 // them without being shown.
 TEST(Menus, ChoicesRunTheirCommands) {
-  EditorRig copy = EditorRig::run("<Esc><Alt-G>c");
-  EXPECT_NE(copy.screenText(24).find("Global Copy Screen into Page?"), std::string::npos) << copy.screenText(24);
+  // What each command shows first, on the row it shows it.
+  struct Case { const char* script; int row; const char* shown; };
+  const Case cases[] = {
+      {"<Esc><Alt-G>c", 24, "Global Copy Screen into Page?"},
+      {"<Esc><Alt-F>v", 24, "View Screen.  Type in filename"},
+      {"<Esc><Alt-F>D", 24, "Delete File.  Type in filename"},
+      {"<Esc><Alt-F>C", 24, "Type new Drive/Directory (d:\\path)"},
+      {"<Esc><Alt-O>T", 25, "Move using \x1b\x1a Arrows."},
+      {"<Esc><Alt-O>R", 24, "Move using Arrow Keys."},
+      {"<Esc><Alt-S>C", 24, "Do you want to CLEAR this Page"},
+      {"Hello<Home><Esc><Alt-S>I", 2, "Hello"},                    // the line pushed down
+      {"Hello<Down><Home>World<Up><Esc><Alt-S>D", 1, "World"},      // the line below moved up
+      {"<Alt-J>THello<Left><Esc><Alt-A>C", 24, "Please Type Replacement Key"},
+  };
+  for (const Case& c : cases) {
+    EditorRig r = EditorRig::run(c.script);
+    EXPECT_NE(r.screenText(c.row).find(c.shown), std::string::npos) << c.script << ": " << r.screenText(c.row);
+  }
 
   // Toggles by the mouse: the right button released over Draw Mode.
   EditorRig draw = EditorRig::run("<Click:R><Mouse:64,1><Mouse:66,3><Click:R>");

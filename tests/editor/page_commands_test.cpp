@@ -64,6 +64,9 @@ TEST(TabSetup, StopsSetClearedErasedResetAndIncremented) {
       {"increment past the range beeps and asks again", "<Home>I99<Enter>40<Enter>", {1, 10, 20, 30, 40, 41, 50, 60, 70, 80}},
       {"Tab walks the stops; other keys change nothing", "E<Right>S<Home><Tab>S<Up><PgDn>x", {2}},
       {"the mouse moves along the ruler row", "E<Mouse:30,10>S", {30}},
+      // The pop-up stands above the ruler row the pointer is held to; afterwards it is held again.
+      {"the right button's pop-up chooses by mouse", "<End><Click:R><Mouse:6,7><Click:R><Mouse:30,10>C", {10, 20, 40, 50, 60, 70}},
+      {"the right button's pop-up chooses by key", "<End><Click:R><Down><Enter>", every(10, 10, 70)},
   };
   for (const Case& c : cases) {
     EditorRig rig = EditorRig::run("<Down><Right><Alt-T><Home>" + c.keys + "<Esc>");

@@ -110,6 +110,28 @@ TEST(HelpScreen, ThePromptUnderHelpGoesOnAsItWas) {
   }
 }
 
+// Inside a menu help follows the activity the menu was opened from; Esc gives the menu
+// back as it was, still waiting for its choice.
+TEST(HelpScreen, HelpInsideAMenuLeavesTheMenuOpen) {
+  struct Case { const char* opened; int row; const char* shown; };
+  const Case cases[] = {
+      {"<Esc><Alt-F>", 2, "VEXILON v3.2 - Quick Reference"},        // from the edit screen
+      {"<Alt-T><Click:R>", 0, "Tab Setup (Alt-T)"},                  // from a prompt's pop-up
+  };
+  for (const Case& c : cases) {
+    const std::string opened = c.opened;
+    EditorRig during = runWithHelp(opened + "<Alt-H>");
+    std::string screen;
+    for (int row = 1; row <= kRows; ++row) screen += during.screenText(row);
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << c.opened;
+    EditorRig before = runWithHelp(opened);
+    EditorRig after = runWithHelp(opened + "<Alt-H><Esc>");
+    EXPECT_EQ(after.platform->display.memory, before.platform->display.memory) << c.opened;
+  }
+  EditorRig chosen = runWithHelp("<Esc><Alt-F><Alt-H><Esc>D");
+  EXPECT_NE(chosen.screenText(24).find("Delete File."), std::string::npos) << chosen.screenText(24);
+}
+
 TEST(HelpScreen, QuickReferenceTurnsItsPagesAndLeaves) {
   struct Case { const char* keys; char digit; bool showing; };
   const Case cases[] = {
