@@ -24,9 +24,7 @@ class EditorInTmux(unittest.TestCase):
                 f.write('stty -a > "%s"; echo AFTER-EXIT; sleep 60\n' % stty)
             tmux = Tmux("sh " + script, env={"TERM": "tmux-256color"})
             self.addCleanup(tmux.close)
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")                       # ends the title screen and is not typed
-            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.past_title()
             tmux.keys("Hi")
             tmux.keys("C-Right")                 # background one step up: blue
             tmux.keys("there")
@@ -51,9 +49,7 @@ class EditorInTmux(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             tmux = Tmux('VEXILON_HOME="%s" "%s"' % (home, VEXILON), env={"TERM": "tmux-256color"})
             self.addCleanup(tmux.close)
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")
-            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.past_title()
             tmux.keys("Hi", "M-a")
             tmux.wait_for("Please Select Foreground Color (0-31):")
             tmux.keys("1", "2", "Enter")          # light red, typed
@@ -72,9 +68,7 @@ class EditorInTmux(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             tmux = Tmux('VEXILON_HOME="%s" "%s"' % (home, VEXILON), env={"TERM": "tmux-256color"})
             self.addCleanup(tmux.close)
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")
-            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.past_title()
             tmux.keys("Right", "Right", "M-g")
             tmux.wait_for("Global Options:")
             tmux.keys("m")
@@ -92,9 +86,7 @@ class EditorInTmux(unittest.TestCase):
             tmux = Tmux('cd "%s" && VEXILON_HOME="%s" "%s"' % (home, home, os.path.abspath(VEXILON)),
                         env={"TERM": "tmux-256color"})
             self.addCleanup(tmux.close)
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")
-            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.past_title()
             # Tab stops every 8 columns from column 3, the old ones erased first.
             tmux.keys("M-t")
             tmux.wait_for("Increment  [ESC]")

@@ -22,9 +22,7 @@ class FilesInTmux(unittest.TestCase):
                 f.write('cd "%s" && VEXILON_HOME="%s" "%s" sun; sleep 60\n' % (work, work, VEXILON))
             tmux = Tmux("sh " + script, env={"TERM": "tmux-256color"})
             self.addCleanup(tmux.close)
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")
-            tmux.wait_for("SUNSHINE")
+            tmux.past_title("SUNSHINE")
             self.assertEqual(tmux.cells()[0][0][1:3], (14, 0))   # yellow on black
             tmux.keys("M-s")
             tmux.wait_for("Save in Ansi")

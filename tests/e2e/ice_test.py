@@ -42,9 +42,7 @@ class IceColoursInTmux(unittest.TestCase):
         tmux = Tmux(script(self.work.name, command), env={"TERM": "tmux-256color"})
         self.addCleanup(tmux.close)
         if editor:
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")
-            tmux.wait_for("ICE")
+            tmux.past_title("ICE")
         else:
             tmux.wait_for("Pause - Press Any Key to Continue")
         return tmux.cells()[0][0]

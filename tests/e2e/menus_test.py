@@ -23,9 +23,7 @@ class MenusInTmux(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             tmux = Tmux('env VEXILON_HOME="%s" "%s"' % (home, VEXILON), env={"TERM": "tmux-256color"})
             self.addCleanup(tmux.close)
-            tmux.wait_for("Press any key to begin editing")
-            tmux.keys("x")
-            tmux.wait_for("Press Alt-H for Available Commands.")
+            tmux.past_title()
             self.assertIn("Text", tmux.text()[24])
             tmux.raw(sgr(RIGHT, 40, 12) + sgr(RIGHT, 40, 12, release=True))
             tmux.wait_for("Toggles   Help")

@@ -40,9 +40,7 @@ class PlatformInTmux(unittest.TestCase):
         full_env = dict(ENV, VEXILON_HOME=self.home.name, **(env or {}))
         tmux = Tmux(command or VEXILON, env=full_env)
         self.addCleanup(tmux.close)
-        tmux.wait_for("Press any key to begin editing")
-        tmux.keys("x")
-        tmux.wait_for("Press Alt-H for Available Commands.")
+        tmux.past_title()
         return tmux
 
     def wait_until(self, condition, what, timeout=10.0):

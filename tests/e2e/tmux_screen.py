@@ -51,6 +51,13 @@ class Tmux:
             time.sleep(0.05)
         raise AssertionError("timed out waiting for %r; screen:\n%s" % (needle, "\n".join(self.text())))
 
+    def past_title(self, then="Press Alt-H for Available Commands."):
+        """Waits for the editor's title screen, ends it with a key that is not typed, and
+        waits for `then` (by default the edit screen's start hint)."""
+        self.wait_for("Press any key to begin editing")
+        self.keys("x")
+        return self.wait_for(then)
+
     def cells(self):
         """Rows of (glyph, foreground, background, blink) read from capture-pane -e."""
         lines = self.run("capture-pane", "-p", "-e").split("\n")
