@@ -1,6 +1,7 @@
 #include "animation/animation_buffer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "display/page_store.h"
 
@@ -8,12 +9,17 @@ namespace vx {
 namespace {
 
 constexpr int kLastPage = 8;
+// The first allocation of a recording; each later one doubles the array, so that
+// recording at the limit stays cheap on the average however long the recording grows.
+constexpr std::int64_t kFirstRoom = 1024;
 
 using RecordIt = std::vector<AnimationRecord>::iterator;
 
 RecordIt beforeLimitBegin(AnimationBuffer& b) { return b.records.begin(); }
 RecordIt beforeLimitEnd(AnimationBuffer& b) { return b.records.begin() + b.limit; }
 int tailLength(const AnimationBuffer& b) { return b.used - b.limit; }
+int room(const AnimationBuffer& b) { return static_cast<int>(b.records.size()); }
+RecordIt tailBegin(AnimationBuffer& b) { return b.records.end() - tailLength(b); }
 
 bool inRectangle(std::uint16_t where, int left, int top, int right, int bottom) {
   const int column = whereColumn(where), row = whereRow(where);
@@ -29,23 +35,23 @@ std::uint16_t onPage(std::uint16_t where, int page) {
   return static_cast<std::uint16_t>(wherePlace(where) | (page - 1));
 }
 
-// Appends at the limit, into the gap. The caller has checked for room.
+// Appends at the limit, into the gap. The caller has made room.
 void append(AnimationBuffer& b, AnimationRecord r) {
   ++b.limit;
   ++b.used;
   b.record(b.limit) = r;
 }
 
-bool full(const AnimationBuffer& b) { return b.used >= b.capacity; }
+bool full(AnimationBuffer& b) { return !hasRoomForOne(b); }
 
 // Removes the records before the limit that match, keeping the order of the rest;
 // the tail stays where it is.
 template <typename Match>
 void removeBeforeLimit(AnimationBuffer& b, Match match) {
   const auto kept = std::remove_if(beforeLimitBegin(b), beforeLimitEnd(b), match);
-  const auto removed = static_cast<std::uint16_t>(beforeLimitEnd(b) - kept);
-  b.limit = static_cast<std::uint16_t>(b.limit - removed);
-  b.used = static_cast<std::uint16_t>(b.used - removed);
+  const auto removed = static_cast<int>(beforeLimitEnd(b) - kept);
+  b.limit -= removed;
+  b.used -= removed;
 }
 
 }  // namespace
@@ -60,13 +66,30 @@ bool recordMovement(AnimationBuffer& b, int column, int row, int page) {
   return recordCell(b, cellWhere(column, row, page), 0);
 }
 
-void closeGap(AnimationBuffer& b) {
-  const auto tail = b.records.begin() + (b.capacity - tailLength(b));
-  std::copy(tail, b.records.begin() + b.capacity, beforeLimitEnd(b));
+bool ensureRoom(AnimationBuffer& b, int records, GapState gap) {
+  const int had = room(b);
+  if (records <= had) return true;
+  const std::int64_t wanted = std::min(records, b.capacity);
+  if (wanted <= had) return false;
+  const std::int64_t grown = std::min<std::int64_t>(std::max({wanted, kFirstRoom, 2 * std::int64_t{had}}), b.capacity);
+  try {
+    b.records.resize(static_cast<std::size_t>(grown));
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the capacity: the recording is full where it stands.
+    b.capacity = had;
+    return false;
+  }
+  if (gap == GapState::Open) {
+    const int tail = std::clamp(tailLength(b), 0, had);
+    std::copy_backward(b.records.begin() + (had - tail), b.records.begin() + had, b.records.end());
+  }
+  return records <= room(b);
 }
 
+void closeGap(AnimationBuffer& b) { std::copy(tailBegin(b), b.records.end(), beforeLimitEnd(b)); }
+
 void openGap(AnimationBuffer& b) {
-  std::copy_backward(beforeLimitEnd(b), b.records.begin() + b.used, b.records.begin() + b.capacity);
+  std::copy_backward(beforeLimitEnd(b), b.records.begin() + b.used, b.records.end());
 }
 
 bool deleteRecord(AnimationBuffer& b, int n) {
@@ -84,7 +107,7 @@ bool recordCommand(AnimationBuffer& b, std::uint16_t where) {
 }
 
 bool insertCommandGapClosed(AnimationBuffer& b, std::uint16_t where) {
-  if (full(b)) return false;
+  if (b.used >= b.capacity || !ensureRoom(b, b.used + 1, GapState::Closed)) return false;
   std::copy_backward(beforeLimitEnd(b), b.records.begin() + b.used, b.records.begin() + b.used + 1);
   append(b, {where, 0});
   return true;
@@ -178,7 +201,7 @@ void dropPagesAbove(AnimationBuffer& b, int pageCount) {
     return isCellRecord(r) &&
            (wherePage(r.where) > pageCount || whereRow(r.where) > kRows || whereColumn(r.where) > kColumns);
   });
-  b.used = static_cast<std::uint16_t>(kept - b.records.begin());
+  b.used = static_cast<int>(kept - b.records.begin());
 }
 
 std::array<int, kUsableSlots> slotPositions(const AnimationBuffer& b, int kind) {
@@ -195,24 +218,22 @@ std::array<int, kUsableSlots> slotPositions(const AnimationBuffer& b, int kind) 
 
 void takeSnapshot(AnimationBuffer& b) {
   RecordingSnapshot& s = b.snapshot;
-  // Allocated once; later snapshots copy only the records in use.
-  if (s.records.size() != b.records.size()) s.records.assign(b.records.size(), AnimationRecord{});
-  std::copy(beforeLimitBegin(b), beforeLimitEnd(b), s.records.begin());
-  const auto tail = b.records.begin() + (b.capacity - tailLength(b));
-  std::copy(tail, b.records.begin() + b.capacity, s.records.begin() + (tail - b.records.begin()));
+  // The copy keeps its allocation, so later snapshots only copy the records in use.
+  s.records.assign(beforeLimitBegin(b), beforeLimitEnd(b));
+  s.records.insert(s.records.end(), tailBegin(b), b.records.end());
   s.used = b.used;
   s.limit = b.limit;
+  s.taken = true;
 }
 
 void restoreSnapshot(AnimationBuffer& b) {
   RecordingSnapshot& s = b.snapshot;
   // With no undo point taken there is nothing to go back to; the recording stays.
-  if (s.records.size() != b.records.size()) return;
-  std::copy_n(s.records.begin(), s.limit, b.records.begin());
-  const int tailStart = b.capacity - (s.used - s.limit);
-  std::copy(s.records.begin() + tailStart, s.records.begin() + b.capacity, b.records.begin() + tailStart);
+  if (!s.taken || !ensureRoom(b, s.used)) return;
   b.used = s.used;
   b.limit = s.limit;
+  std::copy_n(s.records.begin(), s.limit, b.records.begin());
+  std::copy(s.records.begin() + s.limit, s.records.end(), tailBegin(b));
 }
 
 }  // namespace vx

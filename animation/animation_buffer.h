@@ -30,6 +30,17 @@ enum class RecordRule {
   Drawing,
 };
 
+// Grows the array to hold at least `records` records, never past the capacity; false
+// when it cannot (the capacity, or no memory left). With the gap open the tail moves to
+// the new end of the array; with it closed every record keeps its place.
+enum class GapState { Open, Closed };
+bool ensureRoom(AnimationBuffer& b, int records, GapState gap = GapState::Open);
+
+// Room for one more record at the limit, the gap open.
+inline bool hasRoomForOne(AnimationBuffer& b) {
+  return b.used < b.capacity && (b.used < static_cast<int>(b.records.size()) || ensureRoom(b, b.used + 1));
+}
+
 // Appends (where, cell) at the limit, or replaces the record there as the rule says.
 // A full buffer appends nothing. True when recorded. Inline: a load records every cell
 // it draws through here.
@@ -44,8 +55,8 @@ inline bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t ce
       return true;
     }
   }
-  if (b.used >= b.capacity) {
-    b.used = b.capacity;
+  if (!hasRoomForOne(b)) {
+    if (b.used > b.capacity) b.used = b.capacity;
     return false;
   }
   ++b.limit;

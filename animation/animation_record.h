@@ -22,7 +22,6 @@ struct AnimationRecord {
 static_assert(sizeof(AnimationRecord) == 4, "records are stored as they are laid out in memory");
 
 constexpr std::uint16_t kCommandRecordBit = 0x0100;
-constexpr std::uint16_t kDefaultAnimationCapacity = 16000;
 
 // 1-based column 1-80, row 1-25, page 1-8.
 constexpr std::uint16_t cellWhere(int column, int row, int page) {
@@ -72,19 +71,23 @@ constexpr int kMarkerCommentLength = 32;
 constexpr int kIncludeNameLength = 64;
 using SlotTexts = std::array<std::string, kAnimationSlots>;
 
-// What an undo point puts back: the records before the limit, the tail and the counters.
+// What an undo point puts back: the records before the limit followed by the tail,
+// and the counters.
 struct RecordingSnapshot {
+  bool taken = false;
   std::vector<AnimationRecord> records;
-  std::uint16_t used = 0;
-  std::uint16_t limit = 0;
+  int used = 0;
+  int limit = 0;
 };
 
 struct AnimationBuffer {
-  // Record n (1-based) is records[n - 1]; the array always holds `capacity` records.
+  // Record n (1-based) is records[n - 1] for n up to the limit; the tail lies at the very
+  // end of the array. The array grows as records come, never past `capacity`, so a
+  // picture that records little costs little.
   std::vector<AnimationRecord> records;
-  std::uint16_t capacity = 0;  // 0 when there was no memory for a recording
-  std::uint16_t used = 0;      // records held, <= capacity
-  std::uint16_t limit = 0;     // the current position, <= used
+  int capacity = 0;  // the records memory allows; 0 when there was none for a recording
+  int used = 0;      // records held, <= capacity
+  int limit = 0;     // the current position, <= used
   bool animationMode = false;
   bool storeMovements = false;  // record where the cursor stands before each key
   bool replayPending = false;   // replay up to the limit before the next key
@@ -97,10 +100,10 @@ struct AnimationBuffer {
   const AnimationRecord& record(int n) const { return records[static_cast<std::size_t>(n - 1)]; }
 };
 
-inline AnimationBuffer makeAnimationBuffer(std::uint16_t capacity) {
+// An empty recording that may grow to capacity records; nothing is allocated yet.
+inline AnimationBuffer makeAnimationBuffer(int capacity) {
   AnimationBuffer buffer;
-  buffer.records.resize(capacity);
-  buffer.capacity = capacity;
+  buffer.capacity = capacity < 0 ? 0 : capacity;
   return buffer;
 }
 

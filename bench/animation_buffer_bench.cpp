@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kRecords = 16000;
+
 // Typing all over the pages: records 1..16000, every place of pages 1-8 several times.
 void fillBuffer(vx::AnimationBuffer& b) {
   for (int n = 0; b.used < b.capacity; ++n) {
@@ -23,7 +25,7 @@ void BM_UndoLastChange(benchmark::State& state) {
   vx::DrawingPlatform platform;
   vx::Editor e(platform);
   e.pages = vx::makePageStore(8, e.colours);
-  e.animation = vx::makeAnimationBuffer(vx::kDefaultAnimationCapacity);
+  e.animation = vx::makeAnimationBuffer(kRecords);
   e.animation.animationMode = true;
   fillBuffer(e.animation);
   const vx::AnimationBuffer full = e.animation;
@@ -39,7 +41,7 @@ void BM_UndoLastChange(benchmark::State& state) {
 BENCHMARK(BM_UndoLastChange)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveRecordedArea(benchmark::State& state) {
-  vx::AnimationBuffer b = vx::makeAnimationBuffer(vx::kDefaultAnimationCapacity);
+  vx::AnimationBuffer b = vx::makeAnimationBuffer(kRecords);
   fillBuffer(b);
   for (auto _ : state) {
     vx::moveRecordedArea(b, 1, 1, 80, 25, -1, 1, 1);

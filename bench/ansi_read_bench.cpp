@@ -13,6 +13,7 @@
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"
+#include "ui/memory_budget.h"
 
 #ifdef VX_HAVE_VTERM
 #include <vterm.h>
@@ -67,7 +68,7 @@ BENCHMARK(BM_AnsiTerminalCorpus)->Unit(benchmark::kMillisecond);
 void BM_AnsiReadCorpus(benchmark::State& state) {
   vx::DrawingPlatform p;
   vx::AnsiTerminal terminal;
-  vx::AnimationBuffer animation = vx::makeAnimationBuffer(vx::kDefaultAnimationCapacity);
+  vx::AnimationBuffer animation = vx::makeAnimationBuffer(vx::kMostAnimationRecords);
   vx::AnsiReadSetup setup;
   setup.forEditing = true;
   setup.animation = &animation;

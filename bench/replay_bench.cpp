@@ -1,12 +1,13 @@
-// Replaying recordings in the editor: a full buffer rebuilt off screen (as after every
-// edit that rewrites the history), and the load of the largest animated corpus file
-// with the replay that follows it.
+// Replaying recordings in the editor: a recording of 16000 records rebuilt off screen
+// (as after every edit that rewrites the history), and the load of the largest
+// animated corpus file with the replay that follows it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "animation/animation_buffer.h"
 #include "bench/started_editor.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/load_save.h"
@@ -16,11 +17,15 @@ namespace {
 
 using bench::StartedEditor;
 
+// The recording a PC's memory could hold.
+constexpr int kFullBuffer = 16000;
+
 void BM_ReplayFullBufferOffScreen(benchmark::State& state) {
   StartedEditor s;
   Editor& e = *s.editor;
   e.pages.layersShown = true;
   AnimationBuffer& a = e.animation;
+  ensureRoom(a, kFullBuffer);
   std::mt19937 random(7);
   for (AnimationRecord& r : a.records) {
     const int column = 1 + static_cast<int>(random() % kColumns), row = 1 + static_cast<int>(random() % kRows);
@@ -28,7 +33,7 @@ void BM_ReplayFullBufferOffScreen(benchmark::State& state) {
     r = {cellWhere(column, row, page), static_cast<std::uint16_t>(random() % 8 == 0 ? 0x0020 : 0x1E00 | (random() & 0xFF))};
   }
   a.animationMode = true;
-  a.used = a.limit = a.capacity;
+  a.used = a.limit = static_cast<int>(a.records.size());
   for (auto _ : state) {
     a.replaySpeed = 0;
     replay(e, a.limit, true);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,9 @@ class Platform {
   MouseDriver mouse;
   DosFiles files;
   std::vector<std::string> arguments;  // command-line parameters, switches removed
-  std::uint32_t freeMemory = 1000000;  // largest free block, in bytes
+  // Largest free block, in bytes. Unless the machine says less, as much as the figure
+  // can hold: pages and recordings are then bounded by the memory they really get.
+  std::uint32_t freeMemory = std::numeric_limits<std::uint32_t>::max();
 
   // Keyboard. Keys and keyboard-hook codes wait in one queue, in the order they came,
   // with no limit: a terminal paste delivers hundreds of keys at once and none may be

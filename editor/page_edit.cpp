@@ -20,9 +20,19 @@ void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, in
   moveRecordedArea(edit.animation, fromColumn, row, toColumn, row, by, 0, edit.pages.currentPage);
 }
 
+namespace {
+
+// The cell at column, row of the current page is gone from it: so are its records, or
+// a replay would bring it back.
+void dropCellRecords(const PageEdit& edit, int column, int row) {
+  dropRecordedArea(edit.animation, column, row, column, row, edit.pages.currentPage);
+}
+
+}  // namespace
+
 void recordDelete(const PageEdit& edit, int column, int row) {
   if (!edit.animation.animationMode) return;
-  dropRecordedArea(edit.animation, column, row, column, row, edit.pages.currentPage);
+  dropCellRecords(edit, column, row);
   // The recording now reproduces the row as it is: a replay asked for earlier would
   // only draw it again.
   edit.animation.replayPending = false;
@@ -50,6 +60,7 @@ void shiftRowRight(const PageEdit& edit, int column, int row) {
   const auto from = page.begin() + cellOffset(column, row);
   const auto last = page.begin() + cellOffset(kColumns, row);
   std::copy_backward(from, last, last + 2);
+  if (edit.animation.animationMode) dropCellRecords(edit, kColumns, row);
   recordShift(edit, row, column, kColumns - 1, 1);
   refreshRegion(edit.pages, edit.colours, edit.video, column, row, kColumns, row);
   markRowChanged(edit.pages);

@@ -33,7 +33,8 @@ enum class Recording { Always, IfChanged, Never };
 // (always, or for IfChanged when the cell differs from what was there).
 bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording = Recording::Always);
 
-// Insert mode: the cells from column to 79 move one place right; column 80's is lost.
+// Insert mode: the cells from column to 79 move one place right; column 80's is lost,
+// and in Animator mode its records with it.
 void shiftRowRight(const PageEdit& edit, int column, int row);
 // Delete: the cells right of column move one place left; column 80 becomes fill.
 void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill);

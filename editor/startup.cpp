@@ -68,7 +68,7 @@ void setUpWork(Editor& e, const MemoryBudget& budget) {
   e.colours.clearBackground = e.settings.clearBackground;
   e.colours.effectiveClearBackground = e.colours.clearBackground;
   e.pages = makePageStore(budget.pageCount, e.colours);
-  e.animation = makeAnimationBuffer(static_cast<std::uint16_t>(budget.capacity));
+  e.animation = makeAnimationBuffer(budget.capacity);
   e.area = EditArea{};
   e.ui.pageCount = e.pages.pageCount;
   e.loop.ruler = defaultRuler();

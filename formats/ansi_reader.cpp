@@ -258,7 +258,7 @@ bool readBlock(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* end, st
   return true;
 }
 
-std::uint16_t recordsWritten(const AnsiReader& r) { return r.recording != nullptr ? r.recording->limit : 0; }
+int recordsWritten(const AnsiReader& r) { return r.recording != nullptr ? r.recording->limit : 0; }
 
 }  // namespace
 

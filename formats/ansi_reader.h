@@ -30,7 +30,7 @@ struct AnsiReadSetup {
 struct AnsiReadResult {
   // Number of the last record this load wrote, 0 for none. The recording then holds
   // just the records up to it: used and limit are both this number.
-  std::uint16_t entryIndex = 0;
+  int entryIndex = 0;
   std::size_t bytesRead = 0;     // bytes taken from the file, the one that ended reading included
 };
 
@@ -57,7 +57,7 @@ struct AnsiReader {
   std::uint64_t history = 0x2020202020;  // the last five bytes, newest in the low byte
   // Where this load's records start: the records up to it belong to the recording the
   // file is appended to, and stepping back never reaches into them.
-  std::uint16_t firstEntry = 0;
+  int firstEntry = 0;
 };
 
 // Reads one byte of the file; false when reading ends here (the byte was not drawn).

@@ -20,10 +20,13 @@ int pagesHeld(const PageStore& store) {
   return std::clamp(std::min(store.pageCount, static_cast<int>(store.pages.size())), 0, kMaxPages);
 }
 
-// The records the array really has room for, whatever the capacity field claims.
-std::uint16_t roomFor(const AnimationBuffer& animation) {
-  return static_cast<std::uint16_t>(std::min<std::size_t>(animation.capacity, animation.records.size()));
-}
+// The records the array holds now, whatever the counters claim.
+int heldBy(const AnimationBuffer& animation) { return static_cast<int>(animation.records.size()); }
+
+// Records are read this many at a time, so that a header claiming more records than
+// the file holds costs no more memory than the file.
+constexpr int kRecordsPerRead = 16384;
+constexpr std::size_t kRecordBytes = sizeof(AnimationRecord);
 
 std::uint16_t word(int value) { return static_cast<std::uint16_t>(value); }
 
@@ -84,8 +87,8 @@ void applyHeader(const SaveFileHeader& header, SaveFileState& state) {
 
   // The buffer never claims more records than it holds, even before the records are read.
   AnimationBuffer& animation = state.animation;
-  animation.used = std::min(header.used, roomFor(animation));
-  animation.limit = std::min(header.limit, animation.used);
+  animation.used = static_cast<int>(std::min<std::uint32_t>(header.used, static_cast<std::uint32_t>(heldBy(animation))));
+  animation.limit = static_cast<int>(std::min<std::uint32_t>(header.limit, static_cast<std::uint32_t>(animation.used)));
 
   state.ruler = rulerFrom(header.ruler);
   state.colours.currentForeground = std::min<int>(header.currentForeground, 31);
@@ -146,10 +149,31 @@ struct Reader {
     loaded();
   }
 
+  // Reads count records, contiguous from record 1, growing the array as they come; when
+  // memory runs out first, count is cut to what was read.
+  bool readRecords(int& count) {
+    AnimationBuffer& animation = state.animation;
+    std::vector<std::uint8_t> bytes;
+    for (int n = 0; n < count;) {
+      const int piece = std::min(count - n, kRecordsPerRead);
+      if (!ensureRoom(animation, n + piece, GapState::Closed)) {
+        count = n;
+        load.recordsCut = true;
+        break;
+      }
+      bytes.resize(static_cast<std::size_t>(piece) * kRecordBytes);
+      if (!read(bytes.data(), bytes.size())) return false;
+      for (std::size_t at = 0; at < bytes.size(); at += kRecordBytes, ++n)
+        animation.records[static_cast<std::size_t>(n)] = {
+            static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)),
+            static_cast<std::uint16_t>(bytes[at + 2] | (bytes[at + 3] << 8))};
+    }
+    return true;
+  }
+
   void readAnimation(const SaveFileHeader& header) {
     AnimationBuffer& animation = state.animation;
-    const std::uint16_t capacity = roomFor(animation);
-    if (capacity == 0) {
+    if (animation.capacity == 0) {
       animation.used = animation.limit = 0;
       clearAllPages(state.pages, state.colours);
       state.pages.behindImageFor = kBehindImageStale;
@@ -167,19 +191,14 @@ struct Reader {
     if (!read(names.data(), names.size())) return;
     state.animation.includeNames = decodeSlots(names, kIncludeNameLength);
 
-    if (header.used > capacity) {
-      animation.used = animation.limit = capacity;
-      load.recordsCut = true;
-    }
-
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(animation.used) * 4);
-    if (!read(bytes.data(), bytes.size())) return;
-    for (std::size_t at = 0, n = 0; at < bytes.size(); at += 4, ++n)
-      animation.records[n] = {static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)),
-                              static_cast<std::uint16_t>(bytes[at + 2] | (bytes[at + 3] << 8))};
+    int count = static_cast<int>(std::min<std::uint32_t>(header.used, static_cast<std::uint32_t>(animation.capacity)));
+    load.recordsCut = header.used > static_cast<std::uint32_t>(count);
+    if (!readRecords(count)) return;
+    animation.used = count;
+    animation.limit = load.recordsCut ? count : static_cast<int>(std::min<std::uint32_t>(header.limit, static_cast<std::uint32_t>(count)));
     // Records this editor cannot play go: those of pages it does not have, and those
     // of places on no page.
-    const std::uint16_t stored = animation.used;
+    const int stored = animation.used;
     dropPagesAbove(animation, pagesHeld(state.pages));
     if (animation.used != stored) {
       animation.limit = animation.used;
@@ -242,9 +261,9 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
   const int pageCount = pagesHeld(state.pages);
   const AnimationBuffer& animation = state.animation;
   const bool animator = animation.animationMode;
-  const std::uint16_t capacity = roomFor(animation);
-  const std::uint16_t limit = std::min(animation.limit, capacity);
-  const std::uint16_t used = std::clamp(animation.used, limit, capacity);
+  const int held = heldBy(animation);
+  const int limit = std::clamp(animation.limit, 0, held);
+  const int used = std::clamp(animation.used, limit, held);
 
   SaveFileHeader header;
   header.version = std::string(kSaveFileFormatVersion);
@@ -263,8 +282,8 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
   header.insertMode = state.insertMode ? 1 : 0;
   header.fullScreenEditing = state.area.fullScreenEditing ? 1 : 0;
   header.editableBytes = word(editableBytes(state.area));
-  header.used = used;
-  header.limit = limit;
+  header.used = static_cast<std::uint32_t>(used);
+  header.limit = static_cast<std::uint32_t>(limit);
   if (!animator)
     for (int k = 1; k <= pageCount; ++k)
       header.pageEmpty[static_cast<std::size_t>(k - 1)] = isPageEmpty(pageImage(state.pages, k)) ? 1 : 0;
@@ -291,9 +310,9 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
   // Recording order without the gap: the records before the limit, then the tail that
   // waits at the end of the array.
   std::string records;
-  records.reserve(static_cast<std::size_t>(used) * 4);
-  const std::span<const AnimationRecord> all(animation.records.data(), capacity);
-  appendRecords(records, all.first(limit));
+  records.reserve(static_cast<std::size_t>(used) * kRecordBytes);
+  const std::span<const AnimationRecord> all(animation.records);
+  appendRecords(records, all.first(static_cast<std::size_t>(limit)));
   appendRecords(records, all.last(static_cast<std::size_t>(used - limit)));
   return sink(records);
 }

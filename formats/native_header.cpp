@@ -38,8 +38,6 @@ constexpr WordField kWordFields[] = {
     {saveheader::RegionRight, &SaveFileHeader::regionRight},
     {saveheader::RegionBottom, &SaveFileHeader::regionBottom},
     {saveheader::EditableBytes, &SaveFileHeader::editableBytes},
-    {saveheader::Used, &SaveFileHeader::used},
-    {saveheader::Limit, &SaveFileHeader::limit},
     {saveheader::CurrentForeground, &SaveFileHeader::currentForeground},
     {saveheader::CurrentBackground, &SaveFileHeader::currentBackground},
     {saveheader::ClearBackground, &SaveFileHeader::clearBackground},
@@ -100,6 +98,12 @@ SaveFileHeaderBytes encodeSaveFileHeader(const SaveFileHeader& header) {
   for (const WordField& f : kWordFields) putWord(bytes, f.offset, header.*f.member);
   for (const ByteField& f : kByteFields) bytes[static_cast<std::size_t>(f.offset)] = header.*f.member;
   std::copy(header.pageEmpty.begin(), header.pageEmpty.end(), bytes.begin() + saveheader::PageEmpty);
+  putWord(bytes, saveheader::Used, static_cast<std::uint16_t>(header.used));
+  putWord(bytes, saveheader::Limit, static_cast<std::uint16_t>(header.limit));
+  if (header.animationMode != 0) {
+    putWord(bytes, saveheader::UsedHigh, static_cast<std::uint16_t>(header.used >> 16));
+    putWord(bytes, saveheader::LimitHigh, static_cast<std::uint16_t>(header.limit >> 16));
+  }
   putFieldString(field(bytes, saveheader::Ruler, saveheader::RulerBytes), header.ruler);
   return bytes;
 }
@@ -110,6 +114,12 @@ SaveFileHeader decodeSaveFileHeader(const SaveFileHeaderBytes& bytes) {
   for (const WordField& f : kWordFields) header.*f.member = word(bytes, f.offset);
   for (const ByteField& f : kByteFields) header.*f.member = bytes[static_cast<std::size_t>(f.offset)];
   std::copy_n(bytes.begin() + saveheader::PageEmpty, saveheader::PageEmptyBytes, header.pageEmpty.begin());
+  header.used = word(bytes, saveheader::Used);
+  header.limit = word(bytes, saveheader::Limit);
+  if (header.animationMode != 0) {
+    header.used |= std::uint32_t{word(bytes, saveheader::UsedHigh)} << 16;
+    header.limit |= std::uint32_t{word(bytes, saveheader::LimitHigh)} << 16;
+  }
   header.ruler = fieldString(field(bytes, saveheader::Ruler, saveheader::RulerBytes));
   return header;
 }

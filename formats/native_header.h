@@ -38,6 +38,10 @@ constexpr int Used = 51;
 constexpr int Limit = 53;
 constexpr int PageEmpty = 55;  // 8 bytes, one per page slot
 constexpr int PageEmptyBytes = 8;
+// The Animator form stores no pages, so the first four page-empty bytes carry the high
+// words of the record counters; below 65536 records they are 0, as ever.
+constexpr int UsedHigh = 55;
+constexpr int LimitHigh = 57;
 constexpr int Ruler = 63;      // 82 bytes: length byte and up to 81 characters
 constexpr int RulerBytes = 82;
 constexpr int CurrentForeground = 145;
@@ -72,9 +76,9 @@ struct SaveFileHeader {
   std::uint8_t insertMode = 0;
   std::uint8_t fullScreenEditing = 0;
   std::uint16_t editableBytes = 3680;
-  std::uint16_t used = 0;
-  std::uint16_t limit = 0;
-  std::array<std::uint8_t, saveheader::PageEmptyBytes> pageEmpty{};  // 1: page k + 1 is not stored
+  std::uint32_t used = 0;   // the high words only in Animator form
+  std::uint32_t limit = 0;
+  std::array<std::uint8_t, saveheader::PageEmptyBytes> pageEmpty{};  // 1: page k + 1 is not stored; page form only
   std::string ruler;  // at most 81 characters
   std::uint16_t currentForeground = 15;
   std::uint16_t currentBackground = 0;

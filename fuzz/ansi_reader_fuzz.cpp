@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "animation/animation_buffer.h"
 #include "animation/animation_record.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
@@ -33,6 +34,7 @@ void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chun
   if (how & 2) {
     // An Animator recording to append to: a few cells, then a pause at the limit.
     out.animation.animationMode = true;
+    vx::ensureRoom(out.animation, 11);
     for (int i = 0; i < 10; ++i) out.animation.records[static_cast<std::size_t>(i)] = {vx::cellWhere(i + 1, 1, 1), 0x0741};
     out.animation.records[10] = {0x0108, 0};
     out.animation.used = out.animation.limit = 11;

@@ -17,7 +17,7 @@ void check(bool ok) {
 }
 
 // Small capacities, so that ordinary files run past them.
-constexpr std::uint16_t kCapacities[] = {0, 1, 7, 64};
+constexpr int kCapacities[] = {0, 1, 7, 64};
 
 vx::SaveFileState programState(std::uint8_t how) {
   vx::SaveFileState state;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "animation/animation_buffer.h"
 #include "animation/playback.h"
 #include "core/drawing_platform.h"
 
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int editableBytes = (how & 0x10) != 0 ? vx::kPageBytes : vx::kNormalEditRows * vx::kRowBytes;
 
   const std::size_t count = (size - kSetupBytes) / 4;
-  vx::AnimationBuffer buffer = vx::makeAnimationBuffer(static_cast<std::uint16_t>(std::min<std::size_t>(count, 16000)));
+  const int records = static_cast<int>(std::min<std::size_t>(count, 16000));
+  vx::AnimationBuffer buffer = vx::makeAnimationBuffer(records);
+  vx::ensureRoom(buffer, records);
   for (std::size_t i = 0; i < buffer.records.size(); ++i) {
     const std::uint8_t* r = data + kSetupBytes + i * 4;
     buffer.records[i] = {static_cast<std::uint16_t>(r[0] | r[1] << 8), static_cast<std::uint16_t>(r[2] | r[3] << 8)};

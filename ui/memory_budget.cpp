@@ -30,13 +30,11 @@ MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int config
     left -= costs.perPage;
     ++budget.pageCount;
   }
-  const int recordsWanted = std::max(configuredCapacity, 0);
-  int granted = 0;
-  while (granted < recordsWanted && left > costs.perHundredRecords) {
-    left -= costs.perHundredRecords;
-    granted += kRecordStep;
-  }
-  budget.capacity = std::min(granted, recordsWanted);
+  // Steps of a hundred records, each granted while more than its cost remains.
+  const int recordsWanted = std::clamp(configuredCapacity, 0, kMostAnimationRecords);
+  const std::uint64_t cost = costs.perHundredRecords;
+  const std::uint64_t steps = left == 0 ? 0 : cost == 0 ? std::uint64_t{kMostAnimationRecords} : (left - 1) / cost;
+  budget.capacity = static_cast<int>(std::min<std::uint64_t>(steps * kRecordStep, static_cast<std::uint64_t>(recordsWanted)));
   return budget;
 }
 

@@ -8,6 +8,9 @@
 namespace vx {
 
 constexpr std::uint32_t kMinimumFreeMemory = 10000;
+// The most records a recording may hold, memory permitting: record numbers stay far
+// below the largest int, and the save file stores the counters in 32 bits.
+constexpr int kMostAnimationRecords = 1 << 30;
 
 struct MemoryBudget {
   bool enough = false;     // false: start-up stops with the insufficient-memory message
@@ -27,7 +30,8 @@ constexpr MemoryCosts kEditorMemoryCosts{.perPage = 2 * kPageBytes, .perHundredR
 constexpr MemoryCosts kViewerMemoryCosts{.perPage = kPageBytes, .perHundredRecords = 100 * 4};
 
 // freeBytes is the largest free block; configuredPages and configuredCapacity are the
-// built-in settings (8 Pages, 16000 records).
+// built-in settings (8 Pages, and as many records as memory allows). The records are
+// only a bound here: the recording allocates them as it grows.
 MemoryBudget planMemory(std::uint32_t freeBytes, int configuredPages, int configuredCapacity,
                         const MemoryCosts& costs = kEditorMemoryCosts);
 

@@ -6,6 +6,7 @@
 
 #include "core/pc_keys.h"
 #include "ui/color_scheme.h"
+#include "ui/memory_budget.h"
 
 namespace vx {
 
@@ -28,7 +29,7 @@ struct BuiltInSettings {
   bool snowCheck = false;
   int videoModeSetting = 255;  // 255: the mode found at start-up
   int popupRow = 21;           // 0-based top row of the pop-up message box
-  int animationCapacity = 16000;
+  int animationCapacity = kMostAnimationRecords;  // memory is the only bound
   int pageCount = 8;
   bool keepDirectory = false;
   SaveDefaults saveDefaults;

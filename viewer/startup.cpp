@@ -47,7 +47,7 @@ int runViewer(Viewer& v) {
   const std::string banner = std::string(kViewerName) + " v" + std::string(kProgramVersion) +
                              " - slide shows of Vexilon pictures and animations";
   writeLines(v, {banner});
-  const MemoryBudget budget = planMemory(freeBytes, kMaxPages, kDefaultAnimationCapacity, kViewerMemoryCosts);
+  const MemoryBudget budget = planMemory(freeBytes, kMaxPages, kMostAnimationRecords, kViewerMemoryCosts);
   if (!budget.enough) {
     const std::string shortBy = std::to_string(budget.kbytesShort);
     writeLines(v, {"", "There is insufficient memory for VEXSHOW to operate properly.",
@@ -57,7 +57,7 @@ int runViewer(Viewer& v) {
 
   v.model.pages = makePageStore(budget.pageCount, v.model.colours);
   v.model.pages.restoreCopies.clear();
-  v.model.animation = makeAnimationBuffer(static_cast<std::uint16_t>(budget.capacity));
+  v.model.animation = makeAnimationBuffer(budget.capacity);
   v.ui.pageCount = v.model.pages.pageCount;
 
   v.speed = 0;

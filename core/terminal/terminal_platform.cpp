@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +26,19 @@ constexpr std::uint64_t kBellGapMs = 100;
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
+}
+
+// The memory the system could still give this program (MemAvailable), as the memory
+// figure counts it; nothing when the system does not say.
+std::optional<std::uint32_t> availableMemory() {
+  std::ifstream info("/proc/meminfo");
+  for (std::string key; info >> key;) {
+    std::uint64_t kbytes = 0;
+    if (key == "MemAvailable:" && info >> kbytes)
+      return static_cast<std::uint32_t>(std::min<std::uint64_t>(kbytes * 1024, std::numeric_limits<std::uint32_t>::max()));
+    info.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -39,6 +57,7 @@ TerminalPlatform::TerminalPlatform(int inFd, int outFd, TerminalOptions options)
       writer_(colourModeFromEnvironment()),
       colourMode_(colourModeFromEnvironment()) {
   display.videoMode = colourMode_ == ColourMode::Monochrome ? 7 : 3;
+  if (const auto available = availableMemory()) freeMemory = *available;
 }
 
 TerminalPlatform::~TerminalPlatform() { stop(); }

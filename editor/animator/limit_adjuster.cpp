@@ -100,13 +100,13 @@ void stepBack(Adjuster& a) {
 
 void pageForward(Adjuster& a) {
   if (a.b.limit >= a.b.used) return;
-  a.b.limit = static_cast<std::uint16_t>(std::min<int>(a.b.limit + kPageStep, a.b.used));
+  a.b.limit = std::min(a.b.limit + kPageStep, a.b.used);
   a.refreshPending = true;
 }
 
 void pageBack(Adjuster& a) {
   if (a.b.limit == 0) return;
-  a.b.limit = static_cast<std::uint16_t>(std::max(a.b.limit - kPageStep, 0));
+  a.b.limit = std::max(a.b.limit - kPageStep, 0);
   a.refreshPending = true;
 }
 
@@ -241,10 +241,10 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
     if (std::abs(delta) > kWalkLimit) {
       // Far away: one page step short of the target, then the page step that lands on it.
       if (delta > 0) {
-        b.limit = static_cast<std::uint16_t>(a.target - kPageStep);
+        b.limit = a.target - kPageStep;
         pageForward(a);
       } else {
-        b.limit = static_cast<std::uint16_t>(a.target + kPageStep);
+        b.limit = a.target + kPageStep;
         pageBack(a);
       }
     } else if (delta > 0) {
@@ -259,7 +259,7 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
   } while (in.extended || (in.key != kEnter && in.key != kEsc));
 
   if (in.key == kEsc) {
-    b.limit = static_cast<std::uint16_t>(oldLimit);
+    b.limit = oldLimit;
     replayAfter = true;
   }
   openGapAndSnapshot(e);

@@ -4,6 +4,7 @@
 
 #include "animation/animation_buffer.h"
 #include "core/bios.h"
+#include "editor/animator/usage_display.h"
 #include "editor/editor.h"
 #include "ui/prompts.h"
 
@@ -50,7 +51,7 @@ void listSlots(Editor& e, int kind) {
     consoleWrite(e.platform, position < 0 ? std::string("<none>") : fits ? text : "");
     if (position >= 0) {
       consoleGoto(d, list.textWidth + 7, row);
-      consoleWrite(e.platform, numberText(position));
+      consoleWrite(e.platform, compactCount(position));
     }
     d.textAttribute = e.ui.scheme[slot::PopupText];
   }

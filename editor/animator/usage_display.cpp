@@ -1,7 +1,6 @@
 #include "editor/animator/usage_display.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 
 #include "core/bios.h"
@@ -15,13 +14,28 @@ constexpr int kUsageColumn = 51;
 constexpr int kUsageRow = 24;
 // The spaces that stand where " (limit)" would be, so the text keeps its length.
 constexpr int kLimitPadding = 8;
+// Every count fits five characters: exact up to 99999, then at most four digits and a
+// unit letter.
+constexpr std::size_t kCountWidth = 5;
+constexpr int kExactBelow = 100000;
+// Millions need no more than four digits: an int counts to 2147M.
+constexpr int kUnitSizes[] = {1000, 1000000};
+constexpr char kUnitLetters[] = {'K', 'M'};
 
 }  // namespace
 
+std::string compactCount(int n) {
+  n = std::max(n, 0);
+  if (n < kExactBelow) return std::to_string(n);
+  int unit = 0;
+  for (; n / kUnitSizes[unit] >= kExactBelow / 10; ++unit) {}
+  return std::to_string(n / kUnitSizes[unit]) + kUnitLetters[unit];
+}
+
 std::string recordCountText(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%05d", n);
-  return text;
+  const std::string text = compactCount(n);
+  const char pad = n < kExactBelow ? '0' : ' ';
+  return std::string(kCountWidth - std::min(text.size(), kCountWidth), pad) + text;
 }
 
 std::string usageText(const AnimationBuffer& b) {

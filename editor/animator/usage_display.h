@@ -8,11 +8,15 @@ namespace vx {
 struct AnimationBuffer;
 struct Editor;
 
-// A record count as the counters show it: at least five digits, zero-padded.
+// A record count in at most five characters: exact below 100000, then whole thousands
+// or millions with K or M (329123 is "329K"; K is 1000).
+std::string compactCount(int n);
+// The same in a field of exactly five characters as the counters show it: exact counts
+// zero-padded ("00012"), the shortened ones right-aligned (" 329K").
 std::string recordCountText(int n);
 
-// "Used:00012 (00010)  Free:15988": every number has at least five digits, and the
-// limit shows only when it lies before the end.
+// "Used:00012 (00010)  Free:15988": every number takes five characters, and the limit
+// shows only when it lies before the end.
 std::string usageText(const AnimationBuffer& b);
 
 // Draws it from column 51 of row 24 in Animator mode, unless full-screen editing gives

@@ -22,13 +22,14 @@ std::vector<AnimationRecord> tail(const AnimationBuffer& b) {
 }
 
 // A buffer holding the records before the limit and the tail, the gap open.
-AnimationBuffer buffer(std::uint16_t capacity, const std::vector<AnimationRecord>& before,
+AnimationBuffer buffer(int capacity, const std::vector<AnimationRecord>& before,
                        const std::vector<AnimationRecord>& after = {}) {
   AnimationBuffer b = makeAnimationBuffer(capacity);
+  ensureRoom(b, capacity);
   std::copy(before.begin(), before.end(), b.records.begin());
   std::copy(after.begin(), after.end(), b.records.end() - static_cast<std::ptrdiff_t>(after.size()));
-  b.limit = static_cast<std::uint16_t>(before.size());
-  b.used = static_cast<std::uint16_t>(before.size() + after.size());
+  b.limit = static_cast<int>(before.size());
+  b.used = static_cast<int>(before.size() + after.size());
   return b;
 }
 

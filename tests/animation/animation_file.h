@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/animation_buffer.h"
 #include "formats/ansi_writer.h"
 #include "formats/native_file.h"
 
@@ -16,10 +17,12 @@ inline std::string animationFile(const std::vector<AnimationRecord>& records, in
   SaveFileState state;
   state.pages = makePageStore(pageCount, Colours{});
   state.ruler.assign(kColumns, static_cast<char>(196));
-  state.animation = makeAnimationBuffer(kDefaultAnimationCapacity);
+  const int count = static_cast<int>(records.size());
+  state.animation = makeAnimationBuffer(count);
+  ensureRoom(state.animation, count);
   state.animation.animationMode = true;
   std::copy(records.begin(), records.end(), state.animation.records.begin());
-  state.animation.used = state.animation.limit = static_cast<std::uint16_t>(records.size());
+  state.animation.used = state.animation.limit = count;
   std::string out;
   EXPECT_EQ(writeSaveFile(stringSink(out), state), 0);
   return out;

@@ -12,6 +12,7 @@
 #include "editor/animator/editor_playback.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
+#include "ui/memory_budget.h"
 
 namespace vx {
 namespace {
@@ -82,7 +83,7 @@ TEST(AnimatorCommand, EntersAndLeavesAnimatorMode) {
   Session empty("<Alt-J>T", "");
   EXPECT_TRUE(empty.b().animationMode);
   EXPECT_EQ(empty.b().used, 0);
-  EXPECT_EQ(empty.b().capacity, kDefaultAnimationCapacity);
+  EXPECT_EQ(empty.b().capacity, planMemory(empty.rig.platform->freeMemory, kMaxPages, kMostAnimationRecords).capacity);
   EXPECT_EQ(empty.rig.screenText(24, 1, 50), std::string(50, ' '));
 }
 

@@ -120,14 +120,15 @@ TEST(EntryScan, RescanReplacesTheCurrentPagesHistoryOnly) {
   for (const AnimationRecord& r : {cell(3, 3, 1, makeCell('X', 7)), cell(4, 4, 2, makeCell('p', 7)),
                                    AnimationRecord{0x0108, 0}, cell(3, 3, 1, makeCell('Y', 7))})
     recordCell(b, r.where, r.what);
-  b.record(b.capacity) = cell(9, 9, 1, makeCell('t', 7));
+  const int end = static_cast<int>(b.records.size());  // the tail lies at the array's end
+  b.record(end) = cell(9, 9, 1, makeCell('t', 7));
   ++b.used;
   rig.put(1, 3, 3, 'Y');
   rig.put(1, 2, 5, 'Z');
   ASSERT_TRUE(entryScan(e, kWholeScreen));
   EXPECT_EQ(records(b), (std::vector{cell(4, 4, 2, makeCell('p', 7)), AnimationRecord{0x0108, 0},
                                      cell(2, 5, 1, makeCell('Z', 7)), cell(3, 3, 1, makeCell('Y', 7))}));
-  EXPECT_EQ(b.record(b.capacity), cell(9, 9, 1, makeCell('t', 7)));
+  EXPECT_EQ(b.record(end), cell(9, 9, 1, makeCell('t', 7)));
   EXPECT_EQ(b.used, b.limit + 1);
 }
 

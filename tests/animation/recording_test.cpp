@@ -81,6 +81,15 @@ std::string firstDifference(const PageStore& want, const PageStore& got, bool ex
   return "";
 }
 
+// Where replaying the records onto blank pages gives something else than the pages; the
+// replayed pages stay.
+std::string replayDifference(Editor& e) {
+  const PageStore present = e.pages;
+  e.animation.replaySpeed = 0;
+  silentReplay(e, e.animation.limit, true);
+  return firstDifference(present, e.pages, false);
+}
+
 // Random editing keys, the line, clear and change-character commands among them. The
 // cursor's column is followed only to steer: insert mode moves the records of column 79
 // over those already at 80 (the cells of 80 are lost, their records are not), so the
@@ -150,14 +159,61 @@ TEST(Recording, ReplayingTheRecordsGivesThePagesAndSoDoesTheSavedFile) {
     Animator a(keys + "<Alt-S>VSEQ<Enter>", movements, inDirectory(dir));
     Editor& e = a.e();
     ASSERT_EQ(a.rig.message(), "SEQ.VX saved") << "seed " << seed;
-    const PageStore present = e.pages;
-    e.animation.replaySpeed = 0;
-    silentReplay(e, e.animation.limit, true);
-    EXPECT_EQ(firstDifference(present, e.pages, false), "") << "seed " << seed << ": " << keys;
+    EXPECT_EQ(replayDifference(e), "") << "seed " << seed << ": " << keys;
 
     EditorRig loaded = EditorRig::run("<Alt-L>SEQ.VX<Enter>", inDirectory(dir));
     ASSERT_TRUE(loaded.e().animation.animationMode) << loaded.message();
     EXPECT_EQ(firstDifference(e.pages, loaded.e().pages, true), "") << "seed " << seed;
+  }
+}
+
+// Keys against the right edge of the top rows: typing in and out of insert mode,
+// Delete, Backspace and the text operations of the whole page.
+std::string randomRightEdgeEditing(std::mt19937& random, int keys) {
+  const std::vector<std::string> others = {"<Ins>", "<Del>", "<BS>", "<End>", "<Left>", "<Right>", "<Up>",
+                                           "<Down>", "<Home>", "<End><Left><Left>", "<Alt-G>TR", "<Alt-G>TL",
+                                           "<Alt-G>TC"};
+  std::string script;
+  int row = 1;
+  for (int i = 0; i < keys; ++i) {
+    const int k = static_cast<int>(random() % (others.size() + 4));
+    if (k < 4) {
+      script += static_cast<char>('a' + random() % 26);
+      continue;
+    }
+    const std::string& key = others[static_cast<std::size_t>(k - 4)];
+    // The rows stay few, so that the edits meet each other's cells.
+    if (key == "<Down>" && ++row > 3) row = 3;
+    else if (key == "<Up>") row = std::max(1, row - 1);
+    if (key != "<Down>" || row < 3) script += key;
+  }
+  return script;
+}
+
+// Insert mode pushes the cell of column 80 off its row, and its records go with it: a
+// replay, or a Delete or Backspace that pulls the row back, brings no ghost of it.
+TEST(Recording, TheCellPushedOffByInsertModeLeavesNoRecord) {
+  struct Case {
+    const char* keys;
+    char column79;  // what the Delete pulls there
+  };
+  const Case cases[] = {
+      {"<End>1<Up><Ins>1<Del>", ' '},
+      {"<End>Z<Up><Ins>ab<Home><BS><Del>", ' '},
+      // The right-aligned words end at column 80 before the insert pushes y off.
+      {"xy<Alt-G>TR<Home><Ins>q<Del>", 'x'},
+  };
+  for (const Case& c : cases) {
+    Animator a(c.keys, false);
+    EXPECT_EQ(a.rig.pageChar(79, 1), c.column79) << c.keys;
+    EXPECT_EQ(a.rig.pageChar(80, 1), ' ') << c.keys;
+    EXPECT_EQ(replayDifference(a.e()), "") << c.keys;
+  }
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    const std::string keys = randomRightEdgeEditing(random, 120);
+    Animator a(keys, seed % 2 == 0);
+    EXPECT_EQ(replayDifference(a.e()), "") << "seed " << seed << ": " << keys;
   }
 }
 
@@ -191,11 +247,15 @@ TEST(Recording, FullBufferRefusesTypingAndTheLimitTakesNewRecords) {
   // and the two after it stay where they are, in order.
   const AnimationRecord a{cellWhere(1, 1, 1), makeCell('a', 7)}, b{cellWhere(2, 1, 1), makeCell('b', 7)},
       c{cellWhere(3, 1, 1), makeCell('c', 7)};
+  int end = 0;  // the array's last place: the tail lies at its end
   Animator cut("<Down>", true, {}, [&](Editor& e) {
     AnimationBuffer& buffer = e.animation;
+    buffer.used = buffer.limit = 0;
+    ensureRoom(buffer, 16);
+    end = static_cast<int>(buffer.records.size());
     buffer.record(1) = a;
-    buffer.record(buffer.capacity - 1) = b;
-    buffer.record(buffer.capacity) = c;
+    buffer.record(end - 1) = b;
+    buffer.record(end) = c;
     buffer.used = 3;
     buffer.limit = 1;
   });
@@ -204,9 +264,9 @@ TEST(Recording, FullBufferRefusesTypingAndTheLimitTakesNewRecords) {
   EXPECT_EQ(buffer.used, 5);
   EXPECT_EQ(buffer.record(2), (AnimationRecord{cellWhere(1, 1, 1), 0}));
   EXPECT_EQ(buffer.record(3), (AnimationRecord{cellWhere(1, 2, 1), 0}));
-  EXPECT_EQ(buffer.record(buffer.capacity - 1), b);
-  EXPECT_EQ(buffer.record(buffer.capacity), c);
-  EXPECT_EQ(cut.rig.screenText(24, 51, 30), "Used:00005 (00003)  Free:15995");
+  EXPECT_EQ(buffer.record(end - 1), b);
+  EXPECT_EQ(buffer.record(end), c);
+  EXPECT_EQ(cut.rig.screenText(24, 51, 30), "Used:00005 (00003)  Free: 536M");
 }
 
 TEST(Recording, AltZUndoesTheLatestChangeOfTheCursorCell) {
@@ -225,23 +285,23 @@ TEST(Recording, AltZUndoesTheLatestChangeOfTheCursorCell) {
 
 TEST(Recording, CountersBesideTheMessageLine) {
   Animator empty("", false);
-  EXPECT_EQ(empty.rig.screenText(24, 51, 30), "        Used:00000  Free:16000");
+  EXPECT_EQ(empty.rig.screenText(24, 51, 30), "        Used:00000  Free: 536M");
 
   // A message of up to 50 characters keeps them; a longer one covers them until the
   // next key clears it.
   const std::string shortMessage(50, 's'), longMessage(51, 'l');
   Animator beside("", false, {}, [&](Editor& e) { e.ui.message.pendingMessage = shortMessage; });
-  EXPECT_EQ(beside.rig.screenText(24), shortMessage + "        Used:00000  Free:16000");
+  EXPECT_EQ(beside.rig.screenText(24), shortMessage + "        Used:00000  Free: 536M");
   Animator covered("", false, {}, [&](Editor& e) { e.ui.message.pendingMessage = longMessage; });
   EXPECT_EQ(covered.rig.screenText(24, 1, 51), longMessage);
   EXPECT_EQ(covered.rig.screenText(24, 52, 5), "     ");
   Animator cleared("<Right>", false, {}, [&](Editor& e) { e.ui.message.pendingMessage = longMessage; });
-  EXPECT_EQ(cleared.rig.screenText(24), std::string(50, ' ') + "        Used:00000  Free:16000");
+  EXPECT_EQ(cleared.rig.screenText(24), std::string(50, ' ') + "        Used:00000  Free: 536M");
 
   // The mouse path shows them at once: one record per cell stepped over.
   Animator mouse("<Mouse:4,2>", true);
   EXPECT_EQ(mouse.e().animation.limit, 5);  // (1,1) then (2,1) (3,1) (4,1) (4,2)
-  EXPECT_EQ(mouse.rig.screenText(24, 51, 30), "        Used:00005  Free:15995");
+  EXPECT_EQ(mouse.rig.screenText(24, 51, 30), "        Used:00005  Free: 536M");
 }
 
 TEST(Recording, LoadedRecordingThatDoesNotFitLoadsWithANote) {

@@ -7,21 +7,26 @@
 #include "editor/animator/slot_list.h"
 #include "editor/animator/usage_display.h"
 #include "tests/editor_rig.h"
+#include "ui/memory_budget.h"
 
 namespace vx {
 namespace {
 
 using test::EditorRig;
 
-TEST(UsageDisplay, FiveDigitsEndingAtColumn80) {
+TEST(UsageDisplay, FiveCharactersEachEndingAtColumn80) {
   struct Case {
-    std::uint16_t capacity, used, limit;
+    int capacity, used, limit;
     const char* text;  // columns 51-80
   };
   const Case cases[] = {
       {16000, 0, 0, "        Used:00000  Free:16000"},
       {16000, 12, 7, "Used:00012 (00007)  Free:15988"},
       {700, 700, 700, "        Used:00700  Free:00000"},
+      // Past five digits the counts shorten to thousands, then millions.
+      {200000, 99999, 99999, "        Used:99999  Free: 100K"},
+      {536862900, 329123, 65536, "Used: 329K (65536)  Free: 536M"},
+      {kMostAnimationRecords, 10000000, 9999999, "Used:  10M (9999K)  Free:1063M"},
   };
   for (const Case& c : cases) {
     EditorRig rig("");

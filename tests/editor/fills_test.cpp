@@ -368,7 +368,7 @@ void expectReplayGivesThePages(Editor& e, int step) {
 }
 
 TEST(FillsInAnimatorMode, ReplayingTheRecordingGivesThePages) {
-  for (std::uint16_t capacity : {std::uint16_t{16000}, std::uint16_t{2500}}) {
+  for (int capacity : {16000, 2500}) {
     Session plan(capacity * 7 + 11);
     plan.plan(200);
     EditorRig rig(plan.script);

@@ -48,9 +48,10 @@ struct AnimatorRig : test::EditorRig {
 
   void record(const std::vector<AnimationRecord>& records) {
     AnimationBuffer& b = e().animation;
-    ASSERT_LE(records.size(), b.capacity);
+    const int count = static_cast<int>(records.size());
+    ASSERT_TRUE(ensureRoom(b, count));
     std::copy(records.begin(), records.end(), b.records.begin());
-    b.used = b.limit = static_cast<std::uint16_t>(records.size());
+    b.used = b.limit = count;
   }
 
   // The save the Alt-S dialog ends in, with its answers given.

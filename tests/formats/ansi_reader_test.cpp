@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "animation/animation_buffer.h"
 #include "animation/animation_record.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
+#include "ui/memory_budget.h"
 
 namespace vx {
 namespace {
@@ -33,7 +35,7 @@ struct Load {
   AnsiReadSetup setup;
   AnsiReadResult result;
 
-  explicit Load(std::uint16_t capacity = 500) : animation(makeAnimationBuffer(capacity)) {
+  explicit Load(int capacity = 500) : animation(makeAnimationBuffer(capacity)) {
     setup.forEditing = true;
     setup.currentPage = kPage;
     setup.animation = &animation;
@@ -137,7 +139,7 @@ TEST(AnsiReader, ReadingEnds) {
   EXPECT_EQ(tall.rowText(25, 3), "L25");
   EXPECT_EQ(tall.result.bytesRead, lines.find("L26"));  // up to the line feed of line 25
 
-  Load wide(kDefaultAnimationCapacity);
+  Load wide(kMostAnimationRecords);
   wide.read(std::string(2100, 'x'));
   EXPECT_EQ(wide.result.bytesRead, 2000u);  // the 2000th character stops it, undrawn
   EXPECT_EQ(wide.charAt(79, 25), 'x');
@@ -214,7 +216,7 @@ TEST(AnsiReader, ViewingRecordsNothing) {
   view.read(text + "B");
   EXPECT_EQ(view.result.entryIndex, 0);
   EXPECT_FALSE(view.animation.animationMode);
-  EXPECT_EQ(view.animation.records[0], AnimationRecord{});
+  EXPECT_TRUE(view.animation.records.empty());
   EXPECT_EQ(view.charAt(10, 5), 'B');
 }
 
@@ -222,6 +224,7 @@ TEST(AnsiReader, ViewingRecordsNothing) {
 // cell after the limit.
 void prepareRecording(Load& load, bool answer, int* asked) {
   load.animation.animationMode = true;
+  ensureRoom(load.animation, 4);
   load.animation.records[0] = cell(1, 1, 'x');
   load.animation.records[1] = cell(2, 1, 'y');
   load.animation.records[2] = {0x0108, 0};
@@ -357,7 +360,7 @@ TEST(AnsiReader, EveryCorpusFileLoads) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SCOPED_TRACE(entry.path().filename().string());
-    Load edit(kDefaultAnimationCapacity);
+    Load edit(kMostAnimationRecords);
     edit.read(bytes);
     EXPECT_LE(edit.result.bytesRead, bytes.size());
     EXPECT_GE(edit.terminal.column, 1);

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "animation/animation_buffer.h"
 #include "core/dos_files.h"
 
 namespace vx {
@@ -29,11 +30,12 @@ std::string defaultRuler() {
   return ruler;
 }
 
-SaveFileState makeState(int pageCount, std::uint16_t capacity = 100) {
+SaveFileState makeState(int pageCount, int capacity = 100) {
   SaveFileState state;
   state.pages = makePageStore(pageCount, Colours{});
   state.ruler = defaultRuler();
   state.animation = makeAnimationBuffer(capacity);
+  ensureRoom(state.animation, capacity);
   return state;
 }
 
@@ -162,6 +164,66 @@ TEST(SaveFileWrite, AnimatorFormHoldsTheRecordingInOrderWhateverTheLimit) {
       EXPECT_EQ(wordAt(file, at + 2), recording[n].what) << "record " << n + 1;
     }
   }
+}
+
+// A long recording, the limit before its end, with a marker every thousand records.
+SaveFileState longRecording(int used, int limit) {
+  SaveFileState state = makeState(8, used);
+  state.area = {17, 12, false};
+  AnimationBuffer& b = state.animation;
+  b.animationMode = true;
+  b.storeMovements = true;
+  b.markerComments[1] = "the ship leaves";
+  b.includeNames[9] = "C:\\ART\\SHUTTLE2.ANS";
+  auto recordAt = [](int n) {
+    if (n % 1000 == 0) return AnimationRecord{commandWhere(command::Marker, n / 1000 % 10), 0};
+    return AnimationRecord{cellWhere(n * 7 % 80 + 1, n * 3 % 25 + 1, n % 8 + 1), static_cast<std::uint16_t>(n * 40503u)};
+  };
+  const auto room = static_cast<int>(b.records.size());
+  for (int n = 1; n <= limit; ++n) b.record(n) = recordAt(n);
+  for (int n = limit + 1; n <= used; ++n) b.record(room - (used - n)) = recordAt(n);
+  b.used = used;
+  b.limit = limit;
+  return state;
+}
+
+std::uint64_t fnv1a(const Bytes& bytes) {
+  std::uint64_t h = 1469598103934665603u;
+  for (std::uint8_t c : bytes) h = (h ^ c) * 1099511628211u;
+  return h;
+}
+
+TEST(SaveFileWrite, RecordingsOfUpTo65535RecordsKeepTheirFileByteForByte) {
+  // The digest of the file the program has always written for this recording.
+  const Bytes file = encode(longRecording(65535, 40000));
+  ASSERT_EQ(file.size(), 153u + 528 + 1040 + 4 * 65535);
+  EXPECT_EQ(fnv1a(file), 0xdab72bede219c073u);
+}
+
+TEST(SaveFileRoundTrip, LongerRecordingsKeepTheHighWordsOfTheirCountersInThePageFlags) {
+  const SaveFileState saved = longRecording(70000, 69000);
+  const Bytes file = encode(saved);
+  ASSERT_EQ(file.size(), 153u + 528 + 1040 + 4 * 70000);
+  struct Field { int offset; std::uint16_t value; };
+  for (Field f : {Field{51, 70000 & 0xFFFF}, {53, 69000 & 0xFFFF}, {55, 1}, {57, 1}, {59, 0}, {61, 0}})
+    EXPECT_EQ(wordAt(file, f.offset), f.value) << "word at " << f.offset;
+
+  // The recording grows as it is read.
+  SaveFileState loaded = makeState(8);
+  loaded.animation.capacity = 1 << 20;
+  ASSERT_EQ(decode(file, loaded).status, SaveFileLoadStatus::Loaded);
+  EXPECT_EQ(loaded.animation.used, 70000);
+  EXPECT_EQ(loaded.animation.limit, 69000);
+  EXPECT_EQ(recordingOf(loaded.animation), recordingOf(saved.animation));
+  EXPECT_EQ(encode(loaded), file);
+
+  // Where memory holds fewer, what fits loads, with the note.
+  SaveFileState small = makeState(8);
+  small.animation.capacity = 65536;
+  const SaveFileLoad cut = decode(file, small);
+  EXPECT_EQ(cut.message, "DEMO.VX Loaded (animator).  Note: Not all animation could be loaded.");
+  EXPECT_EQ(small.animation.used, 65536);
+  EXPECT_EQ(small.animation.limit, 65536);
 }
 
 TEST(SaveFileWrite, StopsAtTheFirstFailedWrite) {

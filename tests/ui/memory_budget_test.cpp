@@ -15,6 +15,9 @@ TEST(MemoryBudget, PagesFirstThenAnimationRecordsFromWhatIsLeft) {
       {1000000, 8, 16000, 8, 16000},  // plenty: everything wanted
       {1000000, 3, 150, 3, 150},      // never more than configured, even within a step
       {1000000, 12, 16000, 8, 16000}, // the store has eight slots
+      // Built in, only memory bounds the records: a megabyte, then the most the figure says.
+      {1000000, 8, kMostAnimationRecords, 8, 116900},
+      {0xFFFFFFFF, 8, kMostAnimationRecords, 8, 536862900},
   };
   for (const Case& c : cases) {
     const MemoryBudget b = planMemory(c.freeBytes, c.pages, c.capacity);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "animation/animation_buffer.h"
 #include "core/bios.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
@@ -116,10 +117,11 @@ TEST(ViewerShow, ScreenImagesKeepWhatTheyDoNotCover) {
 // An animation of count records, each a cell of page 1 in order along row 1.
 std::string animationFile(int count) {
   SaveFileState state = eightBlankPages();
-  state.animation = makeAnimationBuffer(static_cast<std::uint16_t>(count));
+  state.animation = makeAnimationBuffer(count);
+  ensureRoom(state.animation, count);
   state.animation.animationMode = true;
   for (int n = 1; n <= count; ++n) state.animation.record(n) = {cellWhere(n % kColumns + 1, 1, 1), 0x0F41};
-  state.animation.used = state.animation.limit = static_cast<std::uint16_t>(count);
+  state.animation.used = state.animation.limit = count;
   return savedFile(state);
 }
 
@@ -159,11 +161,12 @@ std::string typedAnimation() {
   const AnimationRecord records[] = {{cellWhere(1, 2, 1), 0x0741}, {cellWhere(1, 3, 2), 0x0745},
                                      {cellWhere(2, 2, 1), 0x0742}, {0x0108, 0},
                                      {cellWhere(3, 2, 1), 0x0743}, {cellWhere(4, 2, 1), 0x0744}};
-  state.animation = makeAnimationBuffer(std::size(records));
+  state.animation = makeAnimationBuffer(static_cast<int>(std::size(records)));
+  ensureRoom(state.animation, state.animation.capacity);
   state.animation.animationMode = true;
   for (std::size_t i = 0; i < std::size(records); ++i) state.animation.records[i] = records[i];
-  state.animation.used = std::size(records);
-  state.animation.limit = std::size(records) - 1;
+  state.animation.used = static_cast<int>(std::size(records));
+  state.animation.limit = state.animation.used - 1;
   return savedFile(state);
 }
 
