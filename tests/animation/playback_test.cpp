@@ -106,8 +106,10 @@ struct Session {
   void record(const std::vector<AnimationRecord>& records) {
     AnimationBuffer& a = editor->animation;
     a.animationMode = true;
+    const int count = static_cast<int>(records.size());
+    ensureRoom(a, count);
     std::copy(records.begin(), records.end(), a.records.begin());
-    a.used = a.limit = static_cast<std::uint16_t>(records.size());
+    a.used = a.limit = count;
   }
   // A replay that may end in a prompt the script does not answer.
   void replayAt(int speed, int count, bool clearFirst = true) {

@@ -3,6 +3,7 @@
 // round trip through a Vexilon file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/entry_scan.h"
 #include "editor/animator/undo_point.h"
+#include "editor/load_save.h"
 #include "tests/animation/animation_file.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
@@ -326,6 +328,39 @@ TEST(Recording, LoadedRecordingThatDoesNotFitLoadsWithANote) {
     EXPECT_EQ(rig.e().animation.limit, c.limit) << c.name;
     EXPECT_EQ(rig.pageChar(1, 1), c.records.front().what & 0xFF) << c.name;
   }
+}
+
+// The largest animation of the corpus, some 329,000 records: loaded, replayed before
+// the first key, saved as a Vexilon file and loaded again, it shows its last picture
+// all the way: no frame is cut on the way.
+TEST(Recording, ABigAnimationKeepsEveryFrameThroughItsVexilonFile) {
+  const std::filesystem::path corpusFile = std::filesystem::path(VX_CORPUS_DIR) / "JD-CH01.ANS";
+  ASSERT_TRUE(std::filesystem::exists(corpusFile)) << "no corpus";
+  TempDir dir;
+  std::filesystem::copy_file(corpusFile, dir.path / "JD.ANS");
+  EditorRig first("<Alt-S>VJD<Enter>", inDirectory(dir));
+  Editor& e = first.e();
+  loadCommandLineFile(e, "JD.ANS");
+  ASSERT_TRUE(e.animation.animationMode);
+  EXPECT_GT(e.animation.used, 300000);
+  const Page drawn = currentPageImage(e.pages);
+  replayIfPending(e);
+  // A blank the file steps back over is not recorded: only there may the replay differ.
+  const Page& replayed = currentPageImage(e.pages);
+  for (int at = 0; at < kPageBytes; at += 2) {
+    const bool same = replayed[at] == drawn[at] && replayed[at + 1] == drawn[at + 1];
+    ASSERT_TRUE(same || drawn[at] == ' ' || drawn[at] == 0) << "column " << at % kRowBytes / 2 + 1 << ", row "
+                                                            << at / kRowBytes + 1;
+  }
+  first.runLoop();
+  ASSERT_EQ(first.message(), "JD.VX saved");
+
+  EditorRig loaded = EditorRig::run("<Alt-L>JD.VX<Enter>", inDirectory(dir));
+  const AnimationBuffer& a = loaded.e().animation;
+  ASSERT_TRUE(a.animationMode) << loaded.message();
+  EXPECT_EQ(a.used, e.animation.used);
+  EXPECT_EQ(a.limit, e.animation.limit);
+  EXPECT_EQ(firstDifference(e.pages, loaded.e().pages, true), "");
 }
 
 }  // namespace
