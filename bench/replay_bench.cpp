@@ -62,5 +62,30 @@ void BM_LoadLargestAnimatedCorpusFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestAnimatedCorpusFile)->Unit(benchmark::kMillisecond);
 
+// The same animation saved as a Vexilon file: reading its records back and the replay
+// that rebuilds the pages from them.
+void BM_LoadLargestAnimationFromItsVexilonFile(benchmark::State& state) {
+  const std::filesystem::path file = std::filesystem::path(VX_CORPUS_DIR) / "JD-CH01.ANS";
+  if (!std::filesystem::exists(file)) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const std::filesystem::path saved = std::filesystem::temp_directory_path() / "VXBENCH.VX";
+  StartedEditor s;
+  Editor& e = *s.editor;
+  loadFile(e, DosFiles::dosPath(file.string()), "Load Screen", true);
+  replayIfPending(e);
+  const std::string name = DosFiles::dosPath(saved.string());
+  saveFile(e, name, SaveRequest{.format = 'V', .region = {1, 1, kColumns, kNormalEditRows}});
+  for (auto _ : state) {
+    e.animation.animationMode = false;  // no question about the recording it replaces
+    loadFile(e, name, "Load Screen", true);
+    replayIfPending(e);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(saved)));
+  std::filesystem::remove(saved);
+}
+BENCHMARK(BM_LoadLargestAnimationFromItsVexilonFile)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vx

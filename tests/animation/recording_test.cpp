@@ -93,9 +93,8 @@ std::string replayDifference(Editor& e) {
 }
 
 // Random editing keys, the line, clear and change-character commands among them. The
-// cursor's column is followed only to steer: insert mode moves the records of column 79
-// over those already at 80 (the cells of 80 are lost, their records are not), so the
-// picture is kept well left of column 79.
+// cursor's column is followed only to steer the picture away from the right edge, which
+// the right-edge runs below work on.
 std::string randomEditing(std::mt19937& random, int keys) {
   constexpr int kRightmost = 60;
   int column = 1, inserted = 0;
