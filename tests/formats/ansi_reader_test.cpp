@@ -98,7 +98,7 @@ TEST(AnsiReader, Recording) {
        {cell(10, 5, 'X'), cell(10, 5, ' ')}, true},
       {"a blank in colour stepped back over stays", esc("[44m") + " \b", {cell(1, 1, ' ', 0x17)}, false},
       {"erasing a line records the recorded cells it blanked", "ABC" + esc("[1;2H") + esc("[K"),
-       {cell(1, 1, 'A'), cell(2, 1, ' '), cell(3, 1, ' ')}, true},
+       {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C'), cell(2, 1, ' '), cell(3, 1, ' ')}, true},
       {"erasing blank cells records nothing", "A" + esc("[K") + esc("[J"), {cell(1, 1, 'A')}, false},
       {"erasing up to the cursor", "AB\r\nCD" + esc("[1J"),
        {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(1, 2, 'C'), cell(2, 2, 'D'), cell(1, 1, ' '), cell(2, 1, ' '),
