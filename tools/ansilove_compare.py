@@ -127,7 +127,7 @@ def compare(vexilon, corpus, names):
             source = os.path.join(corpus, name)
             ours = os.path.join(work, "ours.png")
             theirs = os.path.join(work, "theirs.png")
-            a = subprocess.run([vexilon, "--export", "png", source, ours], capture_output=True, timeout=120)
+            a = subprocess.run([vexilon, "--export", "png", source, ours, "--letter-spacing", str(CELL_WIDTH)], capture_output=True, timeout=120)
             b = subprocess.run(["ansilove", "-o", theirs, source], capture_output=True, timeout=120)
             if a.returncode != 0 or b.returncode != 0:
                 results[name] = "not rendered: " + (a.stderr or b.stderr).decode(errors="replace").strip()

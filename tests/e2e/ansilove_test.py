@@ -12,8 +12,13 @@ import ansilove_compare  # noqa: E402
 
 VEXILON = os.path.abspath(os.environ.get("VX_VEXILON", "build/vexilon"))
 
-# Still files the two renderers draw alike.
+# Still files the two renderers draw alike: today's BBS art (Unix line ends, mode
+# switches, today's colours) and classic art drawn with every kind of cursor move.
 SAME_IN_BOTH = [
+    "STATUS.ANS", "NEWUSER1.ANS", "welcome.ans", "MMENU.ANS", "CFGNEWSC.ANS", "gj-ansilove.ans",
+    "ungenannt_leviathan.ans", "0994MEMB.CIA", "del-sixt.ans", "fil-ping.ans", "ko-alove.ans",
+    "cl!-al05.ans", "sph_love.ans", "rad-love.ans", "RA-ROUTE.ANS", "face_2.ans", "flower.ans",
+    "bsktball.ans", "md-pr2.ans", "n-silove.ans",
 ]
 
 
