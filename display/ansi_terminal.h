@@ -16,6 +16,9 @@ class Platform;
 
 constexpr int kAnsiParameterMax = 255;  // parameter characters kept per sequence
 constexpr int kAnsiParameterCap = 80;   // larger numbers count as this
+// An operating-system command (ESC ] ... BEL) that has not ended after this many bytes
+// ends there: a file that never closes one must not swallow the rest of the picture.
+constexpr int kAnsiCommandStringMax = 512;
 constexpr std::uint32_t kAnsiUnlimitedBells = std::numeric_limits<std::uint32_t>::max();
 
 // Bells that sound during one load; further bell bytes are silent, since every bell
@@ -26,6 +29,8 @@ enum AnsiParseState : std::uint8_t {
   kAnsiNormal = 0,      // plain text
   kAnsiEscape = 1,      // ESC seen
   kAnsiParameters = 2,  // collecting parameters after ESC[
+  kAnsiCommandString = 3,        // inside an operating-system command after ESC ]
+  kAnsiCommandStringEscape = 4,  // ESC seen inside one: a backslash ends it, anything else starts afresh
 };
 
 struct AnsiTerminal {
@@ -38,6 +43,10 @@ struct AnsiTerminal {
   std::uint8_t readIndex = 0;  // next parameter to take from the parameter text
   std::uint8_t parameterLength = 0;
   std::array<char, kAnsiParameterMax> parameterChars{};
+  std::uint16_t commandLength = 0;  // bytes of the operating-system command read so far
+  // ESC[?33h asked for iCE colours (bright backgrounds instead of blinking) since the
+  // last reset; a loader gives it the force of a SAUCE flag.
+  bool iceColours = false;
   // Bells that may still sound. Each bell holds the program for its tone, so a loader
   // lowers this while it reads a file: a file full of bell bytes must not stall it.
   std::uint32_t bellAllowance = kAnsiUnlimitedBells;
@@ -56,10 +65,14 @@ constexpr std::uint8_t ansiColour(std::uint8_t colour) {
   return static_cast<std::uint8_t>((colour & ~5u) | ((colour & 1u) << 2) | ((colour & 4u) >> 2));
 }
 
-// Digits and the separators ";" and "=": what a sequence's parameters are made of.
+// Digits, the separators ";" and "=", and the "?" of private modes: what a sequence's
+// parameters are made of.
 constexpr bool ansiIsParameterChar(std::uint8_t byte) {
-  return (byte >= '0' && byte <= '9') || byte == ';' || byte == '=';
+  return (byte >= '0' && byte <= '9') || byte == ';' || byte == '=' || byte == '?';
 }
+// A sequence whose parameters hold a "?" sets a private mode: whatever its final, it
+// draws nothing and changes nothing but the iCE request.
+bool ansiIsPrivateMode(std::string_view parameterText);
 // Final bytes the terminal acts on (or deliberately ignores); any other final shows
 // the whole sequence as text.
 bool ansiIsKnownFinal(std::uint8_t byte);

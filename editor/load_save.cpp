@@ -483,7 +483,9 @@ bool loadNamedFile(Editor& e, const std::string& fullName, std::string_view titl
     loadAnsi(e, handle, forEditing, sauce);
   }
   if (!forEditing) return true;
-  const bool fileIce = sauce && sauce->record && sauce->record->iceColours();
+  // ESC[?33h in the text asks for iCE colours as the SAUCE flag does.
+  const bool textIce = kind != LoadKind::Raw && e.loadSave.terminal.iceColours;
+  const bool fileIce = (sauce && sauce->record && sauce->record->iceColours()) || textIce;
   e.platform.display.iceColours = e.loadSave.iceColours || fileIce;
   putRect(pageEdit(e), CellRect{1, 1, kColumns, kRows}, e.platform.display.memory);
   takeUndoPoint(e);

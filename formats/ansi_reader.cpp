@@ -19,6 +19,8 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z, the DOS end-of-file mark
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBackslash = '\\';
+constexpr std::uint8_t kCommandStringStart = ']';
 constexpr std::size_t kReadBufferSize = 4000;  // the text file buffer the load uses
 
 constexpr std::uint64_t kHistoryMask = 0xFF'FFFF'FFFF;  // five bytes
@@ -49,9 +51,13 @@ bool drawsAsText(const AnsiTerminal& t, std::uint8_t byte) {
     case kAnsiNormal:
       return byte != kEsc;
     case kAnsiEscape:
-      return byte != '[';
-    default:
-      return !ansiIsParameterChar(byte) && !ansiIsKnownFinal(byte);
+      return byte != '[' && byte != kCommandStringStart;
+    case kAnsiParameters:
+      return !ansiIsParameterChar(byte) && !ansiIsKnownFinal(byte) && !ansiIsPrivateMode(t.parameterText());
+    case kAnsiCommandString:
+      return false;
+    default:  // ESC inside a command: a backslash ends it, anything else is read as after ESC
+      return byte != kBackslash && byte != '[' && byte != kCommandStringStart;
   }
 }
 
@@ -59,18 +65,75 @@ bool isCursorMove(std::uint8_t ch) { return ch == 'A' || ch == 'B' || ch == 'C' 
 // Moves that only an animation makes (a plain picture goes right and to line starts).
 bool isAnimatorMove(std::uint8_t ch) { return ch == 'A' || ch == 'B' || ch == 'D' || ch == 'H'; }
 
-// Undoes the load's last record; the recording it is appended to stays whole.
+std::size_t placeOf(std::uint16_t where) {
+  return static_cast<std::size_t>((whereRow(where) - 1) * kColumns + whereColumn(where) - 1);
+}
+
+// Two cells a replay cannot tell apart: the same, or both blank on black (0 is a place
+// with no record, which a replay leaves blank).
+bool lookAlike(std::uint16_t a, std::uint16_t b) {
+  return a == b || (isEmptyCell(cellCharacter(a), cellAttribute(a)) && isEmptyCell(cellCharacter(b), cellAttribute(b)));
+}
+
+// Records at the limit as the rule says, and keeps the replayed page in step: an
+// appended record remembers what its place showed, a record that took the place of a
+// movement record remembers it instead, one that drew over its own place's record
+// keeps what that one remembered.
+void recordAt(AnsiReader& r, std::uint16_t where, std::uint16_t what, RecordRule rule) {
+  AnimationBuffer& b = *r.recording;
+  const int limitBefore = b.limit;
+  const AnimationRecord lastBefore = limitBefore > 0 ? b.record(limitBefore) : AnimationRecord{};
+  if (!recordCell(b, where, what, rule)) return;
+  ReplayedPage& page = r.replayed;
+  std::uint16_t& shown = page.shown[placeOf(where)];
+  if (b.limit > limitBefore) {
+    page.before.push_back(shown);
+  } else if (b.limit > r.firstEntry && (isMovementRecord(lastBefore) || lastBefore.where != where)) {
+    page.before.back() = shown;
+  }
+  if (what != 0) shown = what;
+}
+
+// Undoes the load's last record when the replay then still shows what the screen does;
+// the recording it is appended to stays whole. A blank typed over a cell recorded
+// before stays, or the cell would come back on replay.
 void stepBack(AnsiReader& r) {
   AnimationBuffer& b = *r.recording;
-  if (b.limit > r.firstEntry) deleteRecord(b, b.limit);
+  if (b.limit <= r.firstEntry) return;
+  const AnimationRecord last = b.record(b.limit);
+  std::uint16_t& shown = r.replayed.shown[placeOf(last.where)];
+  const std::uint16_t before = r.replayed.before.back();
+  if (!isMovementRecord(last) && !lookAlike(before, last.what)) return;
+  deleteRecord(b, b.limit);
+  r.replayed.before.pop_back();
+  shown = before;
+}
+
+Cell screenCell(const AnsiReader& r, int column, int row) {
+  const auto& screen = r.platform.display.memory;
+  const auto offset = static_cast<std::size_t>(cellOffset(column, row));
+  return makeCell(screen[offset], screen[offset + 1]);
 }
 
 // The cell drawn at a place, as the display now shows it.
 void recordDrawn(AnsiReader& r, int column, int row) {
-  const auto& screen = r.platform.display.memory;
-  const auto offset = static_cast<std::size_t>(cellOffset(column, row));
-  recordCell(*r.recording, cellWhere(column, row, r.page), makeCell(screen[offset], screen[offset + 1]),
-             RecordRule::Drawing);
+  recordAt(r, cellWhere(column, row, r.page), screenCell(r, column, row), RecordRule::Drawing);
+}
+
+// After a byte that changed many cells at once (an erasure, a sequence shown as text):
+// every cell it changed that a replay would not show as the screen now does is
+// recorded, in reading order.
+void recordChanged(AnsiReader& r, const Page& before) {
+  const Page& now = r.platform.display.memory;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const auto offset = static_cast<std::size_t>(cellOffset(column, row));
+      if (now[offset] == before[offset] && now[offset + 1] == before[offset + 1]) continue;
+      const std::uint16_t where = cellWhere(column, row, r.page);
+      const Cell cell = screenCell(r, column, row);
+      if (!lookAlike(r.replayed.shown[placeOf(where)], cell)) recordAt(r, where, cell, RecordRule::Drawing);
+    }
+  }
 }
 
 void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8_t oldRow) {
@@ -99,7 +162,7 @@ void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8
     // Positioning to the start of the next line is how a picture ends a line.
     cellWritten = ch == 'H' && t.column == 1 && t.row == oldRow + 1;
   } else if (isCursorMove(ch) && moved) {
-    recordMovement(b, t.column, t.row, r.page);
+    recordAt(r, cellWhere(t.column, t.row, r.page), 0, RecordRule::Editing);
   }
 
   // Any other cursor move means the file is an animation; the move that tells is not
@@ -132,6 +195,14 @@ AnsiReader beginRead(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& s
     // after the limit goes either way.
     b.used = b.limit = append ? b.limit : 0;
     reader.firstEntry = b.limit;
+    // The page as the records appended to leave it.
+    for (int n = 1; n <= b.limit; ++n) {
+      const AnimationRecord& record = b.record(n);
+      if (isCellRecord(record) && record.what != 0 && wherePage(record.where) == reader.page &&
+          whereColumn(record.where) <= kColumns && whereRow(record.where) <= kRows) {
+        reader.replayed.shown[placeOf(record.where)] = record.what;
+      }
+    }
   }
 
   const int fg = setup.currentForeground;
@@ -142,9 +213,25 @@ AnsiReader beginRead(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& s
   return reader;
 }
 
+// A byte that makes the terminal change cells other than by drawing one glyph at the
+// cursor: the final of an erasure or of a sequence shown as text, or the byte after a
+// lone ESC, which shows the ESC glyph before it.
+bool changesCellsAtOnce(const AnsiTerminal& t, std::uint8_t byte) {
+  switch (t.parseState) {
+    case kAnsiParameters:
+      if (ansiIsParameterChar(byte) || ansiIsPrivateMode(t.parameterText())) return false;
+      return byte == 'K' || byte == 'J' || !ansiIsKnownFinal(byte);
+    case kAnsiEscape:
+      return byte != '[' && byte != kCommandStringStart;
+    case kAnsiCommandStringEscape:
+      return byte != '[' && byte != kCommandStringStart && byte != kBackslash;
+    default:
+      return false;
+  }
+}
+
 // Kept local so that the load loops below can have it inlined.
-bool readByte(AnsiReader& r, std::uint8_t byte) {
-  if (byte == kEndOfText) return false;
+bool readOneByte(AnsiReader& r, std::uint8_t byte) {
   // A clear-screen must not wipe the page being loaded: ESC[2J becomes ESC[2A.
   if (byte == 'J' && last3(r.history) == kClearScreenSoFar) byte = 'A';
   r.history = ((r.history << 8) | byte) & kHistoryMask;
@@ -160,9 +247,22 @@ bool readByte(AnsiReader& r, std::uint8_t byte) {
 
   const std::uint8_t oldColumn = t.column;
   const std::uint8_t oldRow = t.row;
+  if (r.recording != nullptr && changesCellsAtOnce(t, byte)) {
+    const Page before = r.platform.display.memory;
+    t.write(r.platform, byte);
+    recordChanged(r, before);
+    record(r, byte, oldColumn, oldRow);
+    return true;
+  }
   t.write(r.platform, byte);
   if (r.recording != nullptr) record(r, byte, oldColumn, oldRow);
   return true;
+}
+
+bool readByte(AnsiReader& r, std::uint8_t byte) {
+  if (byte == kEndOfText) return false;
+  if (byte == kLineFeed && r.unixLineEnds && !readOneByte(r, kCarriageReturn)) return false;
+  return readOneByte(r, byte);
 }
 
 // Bytes that end a run of glyphs the reader may take at once: those the terminal acts
@@ -187,10 +287,10 @@ void pushHistory(AnsiReader& r, const std::uint8_t* bytes, std::size_t count) {
 }
 
 // Finals the reader may take with the rest of their sequence: they leave the cursor
-// where it is and are none of the letters its patterns look for.
+// where it is, change no cell and are none of the letters its patterns look for.
 constexpr std::array<bool, 256> kQuietFinals = [] {
   std::array<bool, 256> t{};
-  for (std::uint8_t b : {'m', 's', 'K', 'n', 'h', 'l', 'R', 'M'}) t[b] = true;
+  for (std::uint8_t b : {'m', 's', 'n', 'h', 'l', 'R', 'M', 't'}) t[b] = true;
   return t;
 }();
 
@@ -264,14 +364,52 @@ int recordsWritten(const AnsiReader& r) { return r.recording != nullptr ? r.reco
 
 bool readAnsiByte(AnsiReader& reader, std::uint8_t byte) { return readByte(reader, byte); }
 
+namespace {
+
+// The first byte that tells the line ends of a file: a CR, or the Ctrl-Z that ends it.
+const std::uint8_t* lineEndSign(const std::uint8_t* s, const std::uint8_t* end) {
+  return std::find_if(s, end, [](std::uint8_t b) { return b == kCarriageReturn || b == kEndOfText; });
+}
+
+}  // namespace
+
+AnsiLookAhead lookAhead(const AnsiChunkReader& read) {
+  AnsiLookAhead ahead;
+  std::array<std::uint8_t, kReadBufferSize> buffer;
+  for (;;) {
+    const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());
+    if (count == 0) {
+      ahead.ended = true;
+      ahead.unixLineEnds = true;
+      return ahead;
+    }
+    ahead.bytes.insert(ahead.bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::uint8_t* const end = buffer.data() + count;
+    const std::uint8_t* const found = lineEndSign(buffer.data(), end);
+    if (found != end) {
+      ahead.unixLineEnds = *found == kEndOfText;
+      return ahead;
+    }
+  }
+}
+
+bool hasUnixLineEnds(std::span<const std::uint8_t> file) {
+  const std::uint8_t* const end = file.data() + file.size();
+  const std::uint8_t* const found = lineEndSign(file.data(), end);
+  return found == end || *found == kEndOfText;
+}
+
 AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup, const AnsiChunkReader& read) {
   AnsiReader reader = beginRead(p, terminal, setup);
   BellLimit bells(terminal);
   AnsiReadResult result;
+  const AnsiLookAhead ahead = lookAhead(read);
+  reader.unixLineEnds = ahead.unixLineEnds;
+  bool reading = readBlock(reader, ahead.bytes.data(), ahead.bytes.data() + ahead.bytes.size(), result.bytesRead);
   std::array<std::uint8_t, kReadBufferSize> buffer;
-  for (;;) {
+  while (reading && !ahead.ended) {
     const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());
-    if (count == 0 || !readBlock(reader, buffer.data(), buffer.data() + count, result.bytesRead)) break;
+    reading = count > 0 && readBlock(reader, buffer.data(), buffer.data() + count, result.bytesRead);
   }
   result.entryIndex = recordsWritten(reader);
   return result;
@@ -282,6 +420,7 @@ AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup
   AnsiReader reader = beginRead(p, terminal, setup);
   BellLimit bells(terminal);
   AnsiReadResult result;
+  reader.unixLineEnds = hasUnixLineEnds(file);
   readBlock(reader, file.data(), file.data() + file.size(), result.bytesRead);
   result.entryIndex = recordsWritten(reader);
   return result;

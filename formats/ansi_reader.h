@@ -3,10 +3,14 @@
 // load for editing also records what it draws, so that a file that moves the cursor
 // the way animations do comes in as an editable recording.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
+
+#include "core/cell.h"
 
 namespace vx {
 
@@ -39,12 +43,31 @@ struct AnsiReadResult {
 using AnsiChunkReader = std::function<std::size_t(std::uint8_t* buffer, std::size_t size)>;
 
 // A whole load: the append question, the cleared display, then the file byte by byte
-// until its end, a Ctrl-Z or the bottom of the screen. The caller opened the file and
+// until its end, a Ctrl-Z or the bottom of the screen. A file with no CR before its end
+// (Unix line ends) takes each LF as CR LF. The caller opened the file and
 // afterwards copies the display into the page; the records are a recording only when
 // the load ended in Animator mode, and the caller drops them otherwise.
 AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup, const AnsiChunkReader& read);
 AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup,
                         std::span<const std::uint8_t> file);
+
+// The start of a file read ahead far enough to know its line ends: up to its first CR,
+// its first Ctrl-Z or its end. The bytes read are read first.
+struct AnsiLookAhead {
+  std::vector<std::uint8_t> bytes;
+  bool unixLineEnds = false;  // no CR before the end: each LF starts a line
+  bool ended = false;         // the reader gave its last byte
+};
+AnsiLookAhead lookAhead(const AnsiChunkReader& read);
+bool hasUnixLineEnds(std::span<const std::uint8_t> file);
+
+// What replaying the load's page from its records shows: per place the cell of its
+// latest record (0 for none, shown blank), and for each of this load's records what
+// its place showed before it, so that a record taken back gives the place back.
+struct ReplayedPage {
+  std::array<std::uint16_t, kColumns * kRows> shown{};
+  std::vector<std::uint16_t> before;  // record firstEntry + 1 + i at index i
+};
 
 // One load in progress, for a caller that paces the drawing itself (the viewer) or
 // prepares the screen its own way. recording is null when nothing is to be recorded;
@@ -58,6 +81,8 @@ struct AnsiReader {
   // Where this load's records start: the records up to it belong to the recording the
   // file is appended to, and stepping back never reaches into them.
   int firstEntry = 0;
+  bool unixLineEnds = false;  // each LF is read as CR LF
+  ReplayedPage replayed;      // kept only while recording
 };
 
 // Reads one byte of the file; false when reading ends here (the byte was not drawn).

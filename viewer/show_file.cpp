@@ -116,28 +116,43 @@ void showText(Viewer& v, std::string_view name) {
   // Every bell holds the show for its tone: a file full of them must not stall it.
   const std::uint32_t bells = t.bellAllowance;
   t.bellAllowance = std::min(bells, kAnsiBellsPerLoad);
+  auto readChunk = [&p, handle, &left](std::uint8_t* into, std::size_t size) {
+    const std::size_t count = p.files.read(handle, into, std::min<std::uint64_t>(size, left));
+    left -= count;
+    return count;
+  };
+  // Whether the file has Unix line ends is known only once a CR, a Ctrl-Z or its end
+  // has been read; those bytes are shown first.
+  const AnsiLookAhead ahead = lookAhead(readChunk);
   AnsiReader reader{p, t};
+  reader.unixLineEnds = ahead.unixLineEnds;
   TextPace pace{p};
   int speed = v.speed;
   bool stopped = false, bottomReached = false;
-  std::array<std::uint8_t, kTextBufferBytes> buffer;
-  while (!stopped) {
-    const std::size_t count = p.files.read(handle, buffer.data(), std::min<std::uint64_t>(buffer.size(), left));
-    left -= count;
-    for (std::size_t i = 0; i < count && !stopped; ++i) {
-      const std::uint8_t byte = buffer[i];
+  auto show = [&](const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t byte = bytes[i];
       const int column = t.column, row = t.row;
       if (!readAnsiByte(reader, byte)) {
         // Ctrl-Z is the end of the text; anything else stopped at the bottom row.
         stopped = true;
         bottomReached = byte != kEndOfText;
-        break;
+        return;
       }
+      // ESC[?33h in the text asks for iCE colours as the SAUCE flag does.
+      if (t.iceColours) p.display.iceColours = true;
       if (speed == 0 || (t.column == column && t.row == row)) continue;
       // A key hurries the rest of the file and stays for whoever asks next.
       if (v.ui.keys.keyAvailable()) speed = 0;
       pace.wait(speed);
     }
+  };
+  show(ahead.bytes.data(), ahead.bytes.size());
+  stopped = stopped || ahead.ended;
+  std::array<std::uint8_t, kTextBufferBytes> buffer;
+  while (!stopped) {
+    const std::size_t count = readChunk(buffer.data(), buffer.size());
+    show(buffer.data(), count);
     // A short read is the end of the file, or a read error that ends it.
     if (count < buffer.size() || left == 0) stopped = true;
   }

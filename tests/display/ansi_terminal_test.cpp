@@ -99,6 +99,28 @@ const std::vector<Case>& cases() {
        {{79, 24, 'X', kFillAttribute}, {80, 24, ' ', 7}, {1, 25, ' ', 7}}},
       {"other erase values do nothing", esc("[3J"), 1, 1, 7, {{1, 1, 'A', kFillAttribute}}},
       {"a bell neither draws nor moves", "a\a", 2, 1, 7, {{2, 1, 'A', kFillAttribute}}},
+      // Today's terminals.
+      {"private modes draw and change nothing, whatever their final", esc("[?25l") + esc("[?7h") + esc("[?1;5H") +
+       esc("[?2J") + esc("[?31m") + esc("[?5Z"), 1, 1, 7, {{1, 1, 'A', kFillAttribute}, {1, 25, 'Y', kFillAttribute}}},
+      {"a hyperlink is not drawn, its text is", esc("]8;;http://x.org/a?b=1") + "\a" + "Li" + esc("]8;;") + esc("\\") + "nk",
+       5, 1, 7, {{1, 1, 'L', 7}, {4, 1, 'k', 7}, {5, 1, 'A', kFillAttribute}}},
+      {"ESC inside a command ends it and starts a sequence", esc("]0;title") + esc("[31m") + "X", 2, 1, 0x04,
+       {{1, 1, 'X', 0x04}}},
+      {"ESC inside a command before a plain byte shows both", esc("]0;t") + esc("Q"), 3, 1, 7,
+       {{1, 1, 27, 7}, {2, 1, 'Q', 7}}},
+      {"a command ends with its 512th byte", esc("]") + std::string(511, 'x') + "YZ", 2, 1, 7,
+       {{1, 1, 'Z', 7}, {2, 1, 'A', kFillAttribute}}},
+      {"24-bit foreground takes the nearest of 16", esc("[1;255;80;80t"), 1, 1, 0x0C, {}},
+      {"24-bit background takes the nearest of 8", esc("[0;200;0;0t"), 1, 1, 0x47, {}},
+      {"24-bit ties go to the lower colour", esc("[1;0;0;85t"), 1, 1, 0x00, {}},
+      {"other t lists change nothing", esc("[2;9;9;9t") + esc("[1;300;0;0t") + esc("[1;9;9t") + esc("[t"), 1, 1, 7, {}},
+      {"bright foregrounds and the backgrounds of 100", esc("[93;104m"), 1, 1, 0x1E, {}},
+      {"256 colours: system, cube and grey", esc("[38;5;9;48;5;21m"), 1, 1, 0x1C, {}},
+      {"256-colour grey as a background", esc("[48;5;250m"), 1, 1, 0x77, {}},
+      {"24-bit SGR colours", esc("[38;2;255;255;85;48;2;0;170;0m"), 1, 1, 0x2E, {}},
+      {"an extended colour replaces bright, later codes still apply", esc("[1;38;5;2;44;5m"), 1, 1, 0x92, {}},
+      {"an unfinished extended colour changes nothing", esc("[31;38;5m") + esc("[48;2;1;2m") + esc("[38m"), 1, 1, 0x04, {}},
+      {"a code above 80 among old ones is ignored", esc("[1;200;32m"), 1, 1, 0x0A, {}},
   };
   return all;
 }
@@ -143,6 +165,25 @@ TEST(AnsiTerminal, Sequences) {
     EXPECT_EQ(split.column, o.column);
     EXPECT_EQ(split.row, o.row);
     EXPECT_EQ(split.attribute, o.attribute);
+  }
+}
+
+TEST(AnsiTerminal, IceColoursAreAskedByMode33Only) {
+  struct Case {
+    std::string input;
+    bool ice;
+  } cases[] = {{esc("[?33h"), true}, {esc("[?7;33h"), true}, {esc("[?33l"), false}, {esc("[33h"), false},
+               {esc("[?333h"), false}, {esc("[=33h"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.substr(1));
+    DrawingPlatform p;
+    AnsiTerminal t;
+    t.reset(7, 0);
+    t.write(p, c.input);
+    EXPECT_EQ(t.iceColours, c.ice);
+    EXPECT_FALSE(p.display.iceColours);  // the loader decides what the request does
+    t.reset(7, 0);
+    EXPECT_FALSE(t.iceColours);
   }
 }
 
@@ -197,7 +238,7 @@ TEST(AnsiTerminal, BellSoundsWithinItsAllowance) {
 // The terminal takes runs of glyphs and parameters at once; a stream cut anywhere, down
 // to single bytes, must leave the screen and every field exactly as the whole stream.
 TEST(AnsiTerminal, AStreamCutAnywhereDrawsTheSame) {
-  static const std::string alphabet = "\x1b\x1b[[[0123456789;;=HfABCDsuKJmnhlRMZxX \a\b\t\n\n\r\xff";
+  static const std::string alphabet = "\x1b\x1b[[[]]0123456789;;=?HfABCDsuKJmnhlRMtZxX \\\a\b\t\n\n\r\xff";
   std::mt19937 rng(4242);
   for (int stream = 0; stream < 300; ++stream) {
     std::string text;
@@ -230,6 +271,8 @@ TEST(AnsiTerminal, AStreamCutAnywhereDrawsTheSame) {
                        whole.readIndex),
               std::tie(cut.column, cut.row, cut.savedColumn, cut.savedRow, cut.attribute, cut.parseState, cut.readIndex));
     ASSERT_EQ(whole.parameterText(), cut.parameterText());
+    ASSERT_EQ(whole.commandLength, cut.commandLength);
+    ASSERT_EQ(whole.iceColours, cut.iceColours);
   }
 }
 

@@ -89,7 +89,24 @@ TEST(AnsiReader, Recording) {
        {cell(1, 3, 'A'), move(6, 3)}, true},
       {"the closing move of a 25-row picture switches", "AB" + esc("[255D"), {cell(1, 1, 'A'), cell(2, 1, 'B')}, true},
       {"a move that goes nowhere does not switch", esc("[255D") + "A", {cell(1, 1, 'A')}, false},
-      {"an unknown sequence is drawn but not recorded", esc("[Z") + "A", {cell(4, 1, 'A')}, false},
+      {"an unknown sequence is recorded as the text it shows", esc("[5Z") + "A",
+       {cell(1, 1, 27), cell(2, 1, '['), cell(3, 1, '5'), cell(4, 1, 'Z'), cell(5, 1, 'A')}, false},
+      {"so is a lone ESC", "\x1bQ" + esc("\x1b[C") + "A", {cell(1, 1, 27), cell(2, 1, 'Q'), cell(3, 1, 27), cell(5, 1, 'A')},
+       false},
+      {"a blank typed over a recorded cell stays, or the cell would come back",
+       esc("[5;10HX") + esc("[5;10H") + " \b" + esc("[1;1Hok"),
+       {cell(10, 5, 'X'), cell(10, 5, ' '), cell(1, 1, 'o'), cell(2, 1, 'k')}, true},
+      {"the same with the editor's own step back", esc("[5;10HX") + esc("[5;10H") + " " + esc("[D") + "\r",
+       {cell(10, 5, 'X'), cell(10, 5, ' ')}, true},
+      {"a blank in colour stepped back over stays", esc("[44m") + " \b", {cell(1, 1, ' ', 0x17)}, false},
+      {"erasing a line records the recorded cells it blanked", "ABC" + esc("[1;2H") + esc("[K"),
+       {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(3, 1, 'C'), cell(2, 1, ' '), cell(3, 1, ' ')}, true},
+      {"erasing blank cells records nothing", "A" + esc("[K") + esc("[J"), {cell(1, 1, 'A')}, false},
+      {"erasing up to the cursor", "AB\r\nCD" + esc("[1J"),
+       {cell(1, 1, 'A'), cell(2, 1, 'B'), cell(1, 2, 'C'), cell(2, 2, 'D'), cell(1, 1, ' '), cell(2, 1, ' '),
+        cell(1, 2, ' '), cell(2, 2, ' ')},
+       false},
+      {"a private mode and a hyperlink record nothing", esc("[?25l") + esc("]8;;u\a") + "A", {cell(1, 1, 'A')}, false},
   };
   for (const RecordingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +182,11 @@ TEST(AnsiReader, BottomRightCellStopsOnlyWhatWouldDrawThere) {
       {esc("A"), true, kGrey},       // would show the ESC
       {"\r", true, kGrey},
       {esc("[10D") + "X", false, kGrey},  // moved away first
+      {esc("[?25lX"), true, kGrey},       // a private mode draws nothing
+      {esc("[?5ZX"), true, kGrey},        // whatever its final
+      {esc("]8;;u") + "\a" + "X", true, kGrey},
+      {esc("]0;t") + esc("\\") + "X", true, kGrey},
+      {esc("[1;255;255;255tX"), true, 0x0F},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -175,6 +197,43 @@ TEST(AnsiReader, BottomRightCellStopsOnlyWhatWouldDrawThere) {
     EXPECT_EQ(load.charAt(80, 25), ' ');
     EXPECT_EQ(load.terminal.attribute, c.attribute);
   }
+}
+
+TEST(AnsiReader, ErasingInColourIsRecorded) {
+  Load load;
+  load.read("A" + esc("[44m") + esc("[K") + esc("[5;1H"));
+  ASSERT_EQ(load.result.entryIndex, 1 + 79);
+  EXPECT_EQ(load.records()[1], cell(2, 1, ' ', 0x17));
+  EXPECT_EQ(load.records()[79], cell(80, 1, ' ', 0x17));
+}
+
+// A file with no CR before its end came from a system whose lines end in LF alone.
+TEST(AnsiReader, UnixLineEnds) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int column, row;  // where "Z" lands
+  } cases[] = {
+      {"LF alone starts a line", "AB\nCD\nZ", 1, 3},
+      {"a CR anywhere keeps LF as it is", "AB\nCD\r\nZ", 1, 3},
+      {"a CR anywhere keeps LF as it is, even later", "AB\nZ\r", 3, 2},
+      {"a CR after the end mark does not count", "AB\nZ\x1a\r", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load load;
+    load.read(c.file);
+    EXPECT_EQ(load.charAt(c.column, c.row), 'Z');
+    EXPECT_EQ(load.result.bytesRead, c.file.find('\x1a') == std::string::npos ? c.file.size() : c.file.find('\x1a') + 1);
+    EXPECT_FALSE(load.animation.animationMode);
+  }
+  // Reading stops at the LF that ends row 25 all the same.
+  std::string tall;
+  for (int i = 1; i <= 30; ++i) tall += "L" + std::to_string(i) + "\n";
+  Load load;
+  load.read(tall);
+  EXPECT_EQ(load.rowText(25, 3), "L25");
+  EXPECT_EQ(load.result.bytesRead, tall.find("L26"));
 }
 
 TEST(AnsiReader, PreparesTheScreenWithTheEditorsColours) {
@@ -271,22 +330,25 @@ TEST(AnsiReader, AppendsOntoARecordingOnlyWhenAskedTo) {
 }
 
 TEST(AnsiReader, ChunkedReadingMatchesWholeFile) {
-  const std::string file = "AB" + esc("[1;3") + "3mCD" + esc("[5;10H") + "E\r\nF" + esc("[2J") + "G";
-  Load whole;
-  whole.read(file);
-  for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4000}}) {
-    SCOPED_TRACE(chunk);
-    Load chunked;
-    std::size_t at = 0;
-    chunked.result = readAnsi(chunked.platform, chunked.terminal, chunked.setup, [&](std::uint8_t* buffer, std::size_t size) {
-      const std::size_t n = std::min({chunk, size, file.size() - at});
-      std::copy_n(file.data() + at, n, buffer);
-      at += n;
-      return n;
-    });
-    EXPECT_EQ(chunked.platform.display.memory, whole.platform.display.memory);
-    EXPECT_EQ(chunked.records(), whole.records());
-    EXPECT_EQ(chunked.result.bytesRead, whole.result.bytesRead);
+  for (const std::string& file : {"AB" + esc("[1;3") + "3mCD" + esc("[5;10H") + "E\r\nF" + esc("[2J") + "G",
+                                  std::string("AB\nCD") + std::string(5000, 'x') + "\n" + esc("[K") + "E\r",
+                                  std::string("AB\nCD") + std::string(5000, 'x') + "\nE"}) {
+    Load whole;
+    whole.read(file);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4000}}) {
+      SCOPED_TRACE(testing::Message() << file.size() << " bytes in chunks of " << chunk);
+      Load chunked;
+      std::size_t at = 0;
+      chunked.result = readAnsi(chunked.platform, chunked.terminal, chunked.setup, [&](std::uint8_t* buffer, std::size_t size) {
+        const std::size_t n = std::min({chunk, size, file.size() - at});
+        std::copy_n(file.data() + at, n, buffer);
+        at += n;
+        return n;
+      });
+      EXPECT_EQ(chunked.platform.display.memory, whole.platform.display.memory);
+      EXPECT_EQ(chunked.records(), whole.records());
+      EXPECT_EQ(chunked.result.bytesRead, whole.result.bytesRead);
+    }
   }
 
   // A read error part way keeps what was drawn.
@@ -309,7 +371,9 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
       " ", "x", "hello", "\x01", "\b", "\t", "\r", "\n", "\x1b", "[", "D", "C", "A", "J", "2",
       esc("[D"), " " + esc("[D") + "\x01", esc("[2J"), esc("[C"), esc("[1C"), esc("[5;10H"), esc("[A"),
       esc("[3A"), esc("[m"), esc("[0m"), esc("[1;33;44m"), esc("[8m"), "\0", esc("[25;79H"), esc("[80C"),
-      esc("[s"), esc("[u"), esc("[K"), "\x1b\x1b[", esc("[255D"), esc("[7m"), esc("[5Z"), esc("[1;")};
+      esc("[s"), esc("[u"), esc("[K"), "\x1b\x1b[", esc("[255D"), esc("[7m"), esc("[5Z"), esc("[1;"),
+      esc("[1J"), esc("[44m"), esc("[?25l"), esc("[?5Z"), "?", "]", esc("]8;;u\a"), esc("]0;t"), esc("\\"),
+      esc("[38;5;9m"), esc("[1;2;3;4t")};
   std::mt19937 rng(20261216);
   for (int stream = 0; stream < 400; ++stream) {
     std::string file;
@@ -326,6 +390,7 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
     Load bytes(capacity);
     bytes.read("");
     AnsiReader reader{bytes.platform, bytes.terminal, &bytes.animation, kPage};
+    reader.unixLineEnds = hasUnixLineEnds(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     bytes.terminal.bellAllowance = kAnsiBellsPerLoad;
     std::size_t read = 0;
     for (char c : file) {

@@ -240,6 +240,7 @@ TEST(ViewerShow, CorpusTextLooksAsTheReaderDrawsIt) {
     AnsiTerminal terminal;
     terminal.reset(15, 0);
     AnsiReader reader{drawing, terminal};
+    reader.unixLineEnds = hasUnixLineEnds(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     for (unsigned char byte : bytes)
       if (!readAnsiByte(reader, byte)) break;
     EXPECT_TRUE(run->display().memory == drawing.display.memory) << entry.path().filename();
