@@ -22,7 +22,6 @@ constexpr int kBlackBackgroundLength = 5;
 constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kDelete = 127;
 constexpr std::uint16_t kBlackBlank = ' ';  // a space on black
-constexpr int kClearedForeground = 7;     // the grey of a cleared screen
 
 // Codes a PC console draws as glyphs, while a VT-style terminal skips them or acts on
 // them without printing: every code below 32 but bell and backspace (which both
@@ -436,20 +435,17 @@ void startFile(AnsiWriter& w) {
 
 void endFile(AnsiWriter& w) {
   if (w.colourMode) {
-    if (w.wrapHeld) {
-      // The last character went into column 80, and both ways of ending move. The cell
-      // the wrap leads to lies below the region or is a blank on black: without
-      // absolute positions it is printed as a cleared screen shows it.
-      if (!positionsAbsolutely(w)) {
-        const TerminalSpot spot = terminalCursor(w);
-        w.outColumn = spot.column;
-        w.outRow = spot.row;
-        w.runChar = 0;
-        emitColours(w, kClearedForeground, 0);
-      }
-      settleHeldWrap(w);
-    }
+    // The last character may have gone into column 80, and both ways of ending move.
+    if (positionsAbsolutely(w)) settleHeldWrap(w);
     if (w.settings.endWithReset) writeRaw(w, "\x1b[0m");
+    if (w.wrapHeld) {
+      // Without absolute positions a blank, in the colours of a cleared screen, takes
+      // the held wrap: the cell it lands on lies below the region or is a blank on
+      // black. Like the rest of the end it goes without the line-length check.
+      if (!w.settings.endWithReset && w.emittedBackground != 0) writeRaw(w, "\x1b[40m");
+      writeRaw(w, " ");
+      w.wrapHeld = false;
+    }
     if (w.region.bottom == kRows) {
       // Back to column 1 without a line feed, which would scroll the screen.
       writeRaw(w, "\x1b[255D");

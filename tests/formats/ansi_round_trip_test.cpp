@@ -129,14 +129,15 @@ std::string firstDifference(const Page& original, const Page& shown, const SaveR
       }
     }
   }
-  // Nothing may land outside the rectangle the region was drawn to.
+  // Nothing may land outside the rectangle the region was drawn to but a blank on black
+  // (without absolute positions one may follow a last row that ends in column 80).
   const int width = region.right - region.left + 1;
   const int height = region.bottom - region.top + 1;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       if (column <= width && row <= height) continue;
       const int offset = cellOffset(column, row);
-      if (shown[offset] != ' ' || shown[offset + 1] != 7) {
+      if (shown[offset] != ' ' || (shown[offset + 1] & 0x70) != 0) {
         return "stray cell at " + std::to_string(column) + "," + std::to_string(row);
       }
     }

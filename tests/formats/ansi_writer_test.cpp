@@ -118,7 +118,7 @@ const std::vector<Golden>& goldens() {
       {"ControlGlyphInColumn80", {{80, 1, "\x01"}}, rows(1, 1), ansi(Clear), true,
        E("^[40m^[2J^[79C^[0m ^[;80H\x01^[2H^[0m\r\n"), 1},
       {"ControlGlyphInColumn80WithoutPositions", {{80, 1, "\x01"}}, rows(1, 1), ansi(None), true,
-       E("^[79C^[0m  ^[0m\r\n"), 1},
+       E("^[79C^[0m ^[0m \r\n"), 1},
       {"NulAnd255AsBlanks", {{1, 1, "X"}, {2, 1, std::string(1, '\0')}, {3, 1, "\xff", kGreyOnBlue}, {4, 1, "Y"}},
        rows(1, 1), ansi(None), true, E("^[0mX ^[44m ^[40mY^[0m\r\n"), 1},
       {"LineFeedCellAsBlank", {{1, 1, "X\nY"}}, rows(1, 1), ansi(None), true, E("^[0mX Y^[0m\r\n"), 1},
@@ -137,7 +137,7 @@ const std::vector<Golden>& goldens() {
        E("^[79C^[0mX \r\nZ^[0m\r\n"), 2},
       {"EndAfterColumn80", {{80, 1, "X"}}, rows(1, 1), ansi(Home, 255), true, E("^[H^[79C^[0mX^[2H^[0m\r\n"), 1},
       {"EndAfterColumn80WithoutPositions", {{80, 1, "X"}}, rows(1, 1), ansi(None, 255), true,
-       E("^[79C^[0mX ^[0m\r\n"), 1},
+       E("^[79C^[0mX^[0m \r\n"), 1},
 
       // Display speed: filler after every character.
       {"SpeedTwo", {{1, 1, "X"}}, rows(1, 1), ansi(None, kNoLineLimit, 2), true, E("^[0mX^[s^[s^[0m\r\n"), 1},
