@@ -91,6 +91,16 @@ struct Walk {
   // with no video preparation only relative moves, since where the drawing starts on
   // the terminal is not known.
   void moveTo(int column, int row) {
+    if (w.wrapHeld) {
+      // Right after column 80 a relative move starts from another cell on a VT-style
+      // terminal. A character printed on the wrapped-to cell needs nothing.
+      if (column == w.outColumn && row == w.outRow) return;
+      if (w.settings.videoPreparation != VideoPreparation::None) {
+        jumpTo(column, row);
+        return;
+      }
+      settleHeldWrap(w);
+    }
     if (row == w.outRow || w.settings.videoPreparation == VideoPreparation::None) {
       moveBy(column - w.outColumn, "C", "D");
       w.outColumn = column;
@@ -99,16 +109,27 @@ struct Walk {
       moveBy(row - w.outRow, "B", "A");
       w.outRow = row;
     }
-    if (column != w.outColumn || row != w.outRow) {
-      std::string position = row == 1 ? std::string() : std::to_string(row);
-      if (column != 1) {
-        position += ';';
-        position += std::to_string(column);
-      }
-      emitSequence(w, position + "H");
-      w.outColumn = column;
-      w.outRow = row;
-    }
+    if (column != w.outColumn || row != w.outRow) jumpTo(column, row);
+  }
+
+  void jumpTo(int column, int row) {
+    emitSequence(w, positionSequence(column, row));
+    w.outColumn = column;
+    w.outRow = row;
+  }
+
+  // The cell the terminal shows at a place: what the walk has drawn on the display, a
+  // black blank below the rows that show pages.
+  std::uint16_t shownCell(int column, int row) const {
+    if (row < 1 || row > parts.editRows || column < 1 || column > kColumns) return ' ';
+    const auto at = static_cast<std::size_t>(cellOffset(column, row));
+    return makeCell(parts.platform.display.memory[at], parts.platform.display.memory[at + 1]);
+  }
+
+  // Without absolute positions a held wrap is settled at once, while the wrapped-to
+  // cell still shows what the file drew there: a later break or filler could not.
+  void settleWithoutPositions() {
+    if (w.settings.videoPreparation == VideoPreparation::None) settleHeldWrap(w);
   }
 
   // A cell record; a cell of 0 (a movement record) only moves the cursor.
@@ -131,6 +152,7 @@ struct Walk {
       if (column == kLastColumn) {
         w.outColumn = 1;
         ++w.outRow;
+        settleWithoutPositions();
       }
     }
     speedPad(w);
@@ -191,6 +213,8 @@ struct Walk {
     int error = dos::Ok;
     std::array<std::uint8_t, kIncludeChunk> chunk{};
     bool ended = false;
+    // A held wrap settled by reprinting a cell must leave the include's colours.
+    w.settleKeepsColours = true;
     while (!ended && w.saveErrorCode == 0) {
       const std::size_t count = files.read(handle, chunk.data(), chunk.size());
       if (count == 0) {
@@ -208,6 +232,8 @@ struct Walk {
     if (!files.close(handle) && error == dos::Ok) error = files.result();
     w.outColumn = parts.terminal.column;
     w.outRow = parts.terminal.row;
+    w.settleKeepsColours = false;
+    settleWithoutPositions();
     return error;
   }
 
@@ -269,6 +295,7 @@ struct Walk {
   }
 
   void run() {
+    w.shownCell = [this](int column, int row) { return shownCell(column, row); };
     const AnimationBuffer& b = parts.animation;
     const int limit = std::min<int>(b.limit, static_cast<int>(b.records.size()));
     startFile(w);

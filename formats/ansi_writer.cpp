@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/dos_files.h"
+#include "core/pc_keys.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"
 #include "display/console.h"
@@ -17,6 +18,41 @@ namespace {
 constexpr int kLineEndRoom = 8;
 // ESC[40m, which a line on black does not need before its end.
 constexpr int kBlackBackgroundLength = 5;
+
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kDelete = 127;
+constexpr std::uint16_t kBlackBlank = ' ';  // a space on black
+
+// Codes a PC console draws as glyphs, while a VT-style terminal skips them or acts on
+// them without printing: every code below 32 but bell and backspace (which both
+// terminals act on), and delete.
+constexpr bool isControlGlyph(std::uint8_t c) { return (c < 32 && c != kBell && c != kBackspace) || c == kDelete; }
+
+// What a token does to the cursor of a terminal that holds a wrap after column 80.
+enum class TokenKind {
+  Character,  // prints (a held wrap is taken the same way by every terminal)
+  Colours,    // SGR: leaves the cursor and the held wrap alone
+  Position,   // absolute: puts every terminal on the same cell
+  Filler,     // ESC[s: leaves the cursor alone
+  Move,       // anything else: lands differently while a wrap is held
+};
+
+TokenKind tokenKind(std::string_view token) {
+  if (token.size() == 1) return TokenKind::Character;
+  if (token.back() == 'm') return TokenKind::Colours;
+  if (token.back() == 'H') return TokenKind::Position;
+  if (token == "\x1b[s") return TokenKind::Filler;
+  return TokenKind::Move;
+}
+
+bool positionsAbsolutely(const AnsiWriter& w) { return w.settings.videoPreparation != VideoPreparation::None; }
+
+// A screen row as the file numbers it: the region's top row is row 1.
+int fileRow(const AnsiWriter& w, int row) { return row - w.region.top + 1; }
+
+std::string absolutePosition(const AnsiWriter& w, int column, int row) {
+  return "\x1b[" + positionSequence(column, fileRow(w, row));
+}
 
 // Codes the terminal acts on rather than draws (in ASCII, escape as well).
 constexpr bool isUndrawable(std::uint8_t c, bool colourMode) {
@@ -60,19 +96,33 @@ void forceLineBreak(AnsiWriter& w, bool tokenSetsBackground, bool tokenPositions
   // it: on the top screen row ESC[A does not move and the rest of the row would land
   // a row lower, so it breaks like any other row.
   const bool lastRow = spot.row >= w.region.bottom && spot.row > w.region.top;
+  // Right after column 80 the terminals stand on different cells (see wrapHeld): a
+  // saved place or a relative move would bring them back to different cells.
+  const bool held = w.wrapHeld;
+  w.wrapHeld = false;
 
   w.breakGuard = true;
   // Lines end on black, so the rest of the terminal line is not painted.
   if (w.emittedBackground != 0) writeRaw(w, "\x1b[40m");
+  // Without absolute positions a blank printed on black takes the held wrap: every
+  // terminal then stands right of the wrapped-to cell, which is a black blank or is
+  // printed over by what follows.
+  if (held && !keepsPlace) writeRaw(w, " ");
   if (lastRow) {
     writeRaw(w, "\x1b[A");
-  } else if (!tokenPositions && keepsPlace) {
+  } else if (!tokenPositions && keepsPlace && !held) {
     writeRaw(w, "\x1b[s");
   }
   writeRaw(w, "\r\n");
   w.lineLength = 0;
   ++w.linesWritten;
-  if (!tokenPositions) {
+  if (!tokenPositions && held) {
+    if (keepsPlace) {
+      emitToken(w, absolutePosition(w, spot.column, spot.row));
+    } else if (!lastRow) {
+      emitSequence(w, "A");  // back to column 1 of the wrapped-to row
+    }
+  } else if (!tokenPositions) {
     if (lastRow) {
       if (spot.column > 1) emitSequence(w, withNumber(spot.column - 1, "C"));
     } else if (keepsPlace) {
@@ -94,6 +144,8 @@ void writeLineEnd(AnsiWriter& w, int row) {
     emitSequence(w, withNumber(row - w.region.top + 2, "H"));
     return;
   }
+  // A CR LF after column 80 would land a row higher on a VT-style terminal.
+  settleHeldWrap(w);
   w.lineLength = 0;
   ++w.linesWritten;
   if (w.colourMode && w.emittedBackground != 0) {
@@ -169,33 +221,55 @@ void writeRaw(AnsiWriter& w, std::string_view text) {
   if (w.pending.size() >= kAnsiOutputBuffer) handOver(w);
 }
 
+namespace {
+
+// The bytes that show a character. A control glyph goes out after a space that paints
+// its cell in the colours in force, and every terminal ends on the cell after it.
+std::string characterText(const AnsiWriter& w, std::uint8_t c) {
+  const std::string glyph(1, static_cast<char>(c));
+  const bool lastColumn = w.outColumn >= kColumns;
+  if (c == kBell || c == kBackspace) {
+    // Acted on alike everywhere. In column 80 the painting space would wrap.
+    return lastColumn ? glyph : " \x1b[D" + glyph;
+  }
+  if (!isControlGlyph(c)) return glyph;
+  if (!lastColumn) {
+    // A VT-style terminal does not print the glyph and would stay on its cell: the
+    // place after the space is saved and put back. After an escape the restoring
+    // sequence also tells the PC console that no sequence starts, so it draws it.
+    return " \x1b[s\x1b[D" + glyph + "\x1b[u";
+  }
+  // Column 80: the painting space wraps, and no relative move comes back from a wrap
+  // on every terminal alike. Absolute positions go back to the cell and then on to the
+  // next row; without them only the space is written.
+  if (!positionsAbsolutely(w)) return " ";
+  return " " + absolutePosition(w, kColumns, w.outRow) + glyph + absolutePosition(w, 1, w.outRow + 1);
+}
+
+}  // namespace
+
 void emitToken(AnsiWriter& w, std::string_view token) {
   if (!w.colourMode) {
     writeRaw(w, token);
     return;
   }
-  std::string text;
-  if (token.size() == 1 && token[0] == '\x1b') {
-    // A terminal draws an escape's glyph, in the colours in force, only once the next
-    // byte shows that no sequence starts: a "[" next would start one, the end of the
-    // file would lose it, and a line break in between would draw it and then put the
-    // cursor back on its cell. A harmless sequence in the same token settles it.
-    text = "\x1b\x1b[s";
-  } else {
-    if (token.size() == 1 && static_cast<std::uint8_t>(token[0]) < 32) {
-      // A control character shown as a glyph: a space paints the cell in the colours
-      // in force and the cursor steps back onto it. In column 80 the space has wrapped.
-      text = w.outColumn < kColumns ? " \x1b[D" : " \x1b[A\x1b[79C";
-    }
-    text += token;
-  }
+  const TokenKind kind = tokenKind(token);
+  if (w.wrapHeld && kind == TokenKind::Move) settleHeldWrap(w);
+  const std::string text = kind == TokenKind::Character ? characterText(w, static_cast<std::uint8_t>(token[0]))
+                                                         : std::string(token);
+  // A character printed in column 80 leaves the wrap held.
+  const bool holdsWrap = kind == TokenKind::Character && w.outColumn >= kColumns && text.size() == 1 &&
+                         static_cast<std::uint8_t>(text[0]) != kBell && static_cast<std::uint8_t>(text[0]) != kBackspace;
 
   const std::size_t n = text.size();
-  const bool setsBackground = n > 3 && text[n - 1] == 'm' && text[n - 3] == '4';
-  const bool positions = n >= 4 && text[n - 1] == 'H';
+  const bool setsBackground = token.size() > 3 && token.back() == 'm' && token[token.size() - 3] == '4';
+  const bool positions = token.size() >= 4 && token.back() == 'H';
   int room = w.settings.maxLineLength - w.lineLength - static_cast<int>(n);
   if (!setsBackground && w.emittedBackground == 0) room += kBlackBackgroundLength;
-  if (!w.noLineLimit && room < kLineEndRoom) {
+  // A break while the wrap is held prints a blank first when nothing positions
+  // absolutely: one byte more before its CR LF.
+  const int lineEndRoom = kLineEndRoom + ((w.wrapHeld || holdsWrap) && !positionsAbsolutely(w) ? 1 : 0);
+  if (!w.noLineLimit && room < lineEndRoom) {
     // Right after a break there is always room, so only a restoring sequence that
     // would itself need a break can land here; it is dropped rather than nested.
     if (w.breakGuard) return;
@@ -203,6 +277,11 @@ void emitToken(AnsiWriter& w, std::string_view token) {
   }
   writeRaw(w, text);
   w.lineLength += static_cast<int>(n);
+  if (kind == TokenKind::Character) {
+    w.wrapHeld = holdsWrap;
+  } else if (kind == TokenKind::Position) {
+    w.wrapHeld = false;
+  }
 }
 
 void emitSequence(AnsiWriter& w, std::string_view text) {
@@ -252,13 +331,35 @@ void emitColours(AnsiWriter& w, int foreground, int background) {
   w.emittedBackground = background;
 }
 
+namespace {
+
+// Steps over n blanks that need not be painted. Right after column 80 a relative move
+// would start from another cell on a VT-style terminal: an absolute position goes
+// straight to the end of the blanks, or else the first blank is printed.
+void stepOver(AnsiWriter& w, int n) {
+  if (w.wrapHeld && positionsAbsolutely(w)) {
+    const TerminalSpot spot = terminalCursor(w);
+    emitToken(w, absolutePosition(w, spot.column + n, spot.row));
+    w.outColumn += n;
+    return;
+  }
+  if (w.wrapHeld) {
+    settleHeldWrap(w);
+    --n;
+  }
+  if (n <= 0) return;
+  emitSequence(w, withNumber(n, "C"));
+  w.outColumn += n;
+}
+
+}  // namespace
+
 void flushRun(AnsiWriter& w) {
   if (w.runLength <= 0) return;
   const bool blanks = w.runChar == ' ';
   if (w.colourMode && blanks && w.runBackground == 0 && w.emittedBackground != 0) {
     // Black blanks are stepped over rather than painted, without a colour change.
-    emitSequence(w, withNumber(w.runLength, "C"));
-    w.outColumn += w.runLength;
+    stepOver(w, w.runLength);
   } else {
     if (w.colourMode) {
       emitColours(w, w.runForeground, w.runBackground);
@@ -267,8 +368,7 @@ void flushRun(AnsiWriter& w) {
       w.emittedBackground = w.runBackground;
     }
     if (w.colourMode && w.runLength > 4 && blanks && w.emittedBackground == 0) {
-      emitSequence(w, withNumber(w.runLength, "C"));
-      w.outColumn += w.runLength;
+      stepOver(w, w.runLength);
     } else {
       for (int i = 0; i < w.runLength; ++i) {
         const char c = static_cast<char>(w.runChar);
@@ -279,6 +379,44 @@ void flushRun(AnsiWriter& w) {
     }
   }
   w.runLength = 0;
+}
+
+std::string positionSequence(int column, int row) {
+  std::string position = row == 1 ? std::string() : std::to_string(row);
+  if (column != 1) {
+    position += ';';
+    position += std::to_string(column);
+  }
+  return position + "H";
+}
+
+void settleHeldWrap(AnsiWriter& w) {
+  if (!w.wrapHeld) return;
+  const TerminalSpot spot = terminalCursor(w);
+  if (positionsAbsolutely(w)) {
+    emitToken(w, absolutePosition(w, spot.column, spot.row));
+    return;
+  }
+  // Print the wrapped-to cell once more, as the terminal shows it already.
+  const std::uint16_t cell = w.shownCell ? w.shownCell(spot.column, spot.row) : kBlackBlank;
+  const auto character = writtenCharacter(static_cast<std::uint8_t>(cell & 0xFF), w.settings, true);
+  const auto attribute = static_cast<Attribute>(cell >> 8);
+  const int foreground = w.emittedForeground;
+  const int background = w.emittedBackground;
+  const std::uint8_t runChar = w.runChar;
+  w.outColumn = spot.column;
+  w.outRow = spot.row;
+  // emitColours leaves the foreground of a space alone by the run's character.
+  w.runChar = character;
+  emitColours(w, ansiForegroundCode(attribute), ansiBackgroundCode(attribute));
+  const char c = static_cast<char>(character);
+  emitToken(w, std::string_view(&c, 1));
+  ++w.outColumn;
+  if (w.settleKeepsColours && foreground >= 0 && background >= 0) {
+    w.runChar = 0;
+    emitColours(w, foreground, background);
+  }
+  w.runChar = runChar;
 }
 
 void startFile(AnsiWriter& w) {
@@ -297,7 +435,17 @@ void startFile(AnsiWriter& w) {
 
 void endFile(AnsiWriter& w) {
   if (w.colourMode) {
+    // The last character may have gone into column 80, and both ways of ending move.
+    if (positionsAbsolutely(w)) settleHeldWrap(w);
     if (w.settings.endWithReset) writeRaw(w, "\x1b[0m");
+    if (w.wrapHeld) {
+      // Without absolute positions a blank, in the colours of a cleared screen, takes
+      // the held wrap: the cell it lands on lies below the region or is a blank on
+      // black. Like the rest of the end it goes without the line-length check.
+      if (!w.settings.endWithReset && w.emittedBackground != 0) writeRaw(w, "\x1b[40m");
+      writeRaw(w, " ");
+      w.wrapHeld = false;
+    }
     if (w.region.bottom == kRows) {
       // Back to column 1 without a line feed, which would scroll the screen.
       writeRaw(w, "\x1b[255D");
@@ -321,6 +469,13 @@ AnsiWriteResult writeRegion(Platform& platform, const ByteSink& sink, AnsiWriter
 
   AnsiWriter w = makeAnsiWriter(platform, sink, settings, region, colourMode);
   Display& display = platform.display;
+  // Output columns count from the region's left column, rows are screen rows.
+  w.shownCell = [&display, &region](int column, int row) -> std::uint16_t {
+    const int x = column + region.left - 1;
+    if (x > region.right || row < region.top || row > region.bottom) return kBlackBlank;
+    const int offset = cellOffset(x, row);
+    return makeCell(display.memory[offset], display.memory[offset + 1]);
+  };
   startFile(w);
   for (int y = region.top; y <= region.bottom && w.saveErrorCode == 0; ++y) {
     w.runLength = 0;

@@ -52,6 +52,15 @@ struct AnsiWriter {
   // went into column 80 and the terminal has wrapped to column 1 of the next row.
   int outColumn = 1;
   int outRow = 1;
+  // The last character went into column 80 and nothing since has put the cursor where
+  // every terminal agrees: a PC console has wrapped already, a VT-style terminal holds
+  // the wrap until it prints again and drops it on any cursor move, CR or LF.
+  bool wrapHeld = false;
+  // The cell a terminal shows at a place (outColumn, outRow terms), printed once more to
+  // settle a held wrap where the file may not position absolutely. Unset: a black blank.
+  std::function<std::uint16_t(int column, int row)> shownCell;
+  // The colours in force come back after such a reprint (an include goes on in them).
+  bool settleKeepsColours = false;
   int lineLength = 0;  // bytes since the last CR LF, for the line-length rule
   std::int32_t linesWritten = 0;
   bool breakGuard = false;  // a forced line break is being written
@@ -88,6 +97,11 @@ void speedPad(AnsiWriter& w);
 void emitColours(AnsiWriter& w, int foreground, int background);
 // Writes the pending run of equal cells.
 void flushRun(AnsiWriter& w);
+// The body of an absolute position (row omitted when 1, column when 1): "5;10H".
+std::string positionSequence(int column, int row);
+// Ends a held wrap, if any: an absolute position where the video preparation allows
+// one, else the cell at the wrapped-to place printed again in its colours.
+void settleHeldWrap(AnsiWriter& w);
 // What the file does first (colour mode): clear the screen, home the cursor or nothing.
 void startFile(AnsiWriter& w);
 // What the file does last (colour mode), then hands every byte still held to the sink.

@@ -19,6 +19,7 @@
 #include "golden_bytes.h"
 #include "temp_dir.h"
 #include "tests/editor_rig.h"
+#include "vt_terminal.h"
 
 namespace vx {
 namespace {
@@ -275,15 +276,6 @@ TEST(AnsiAnimationWriter, SaveCommandWritesTheRecording) {
   EXPECT_EQ(dir.read("ANIM.ANS"), kClearStart + E("^[C^[0mHi") + kEnd);
 }
 
-// What the reader promises to draw back of a cell as the animation shows it: the
-// character written for it in its colours, a blank only in its background.
-bool drawnBack(std::uint16_t shown, std::uint16_t loaded) {
-  const std::uint8_t expected = writtenCharacter(static_cast<std::uint8_t>(shown & 0xFF), AnsiWriterSettings{}, true);
-  if ((loaded & 0xFF) != expected) return false;
-  if (expected == ' ') return (loaded & 0x7000) == (shown & 0x7000);
-  return (loaded >> 8) == (shown >> 8);
-}
-
 // The animation's picture at a place once every record is drawn: the current page, or
 // with layers the first cell that is not a blank on black.
 std::uint16_t animationCell(const test::EditorRig& rig, int column, int row) {
@@ -294,8 +286,9 @@ std::uint16_t animationCell(const test::EditorRig& rig, int column, int row) {
   return rig.pageCell(pages.pageCount, column, row);
 }
 
-// Seeded random recordings, saved with every kind of answer and loaded back by the
-// ANSI reader, draw the picture the save left in the pages.
+// Seeded random recordings, saved with every kind of answer, draw the picture the save
+// left in the pages when loaded back by the ANSI reader, and when played on a VT-style
+// terminal, which holds the wrap after column 80 and prints no control glyphs.
 TEST(AnsiAnimationWriter, RandomRecordingsLoadBackAsTheirPictures) {
   TempDir dir;
   std::mt19937 random(20261216);
@@ -318,7 +311,8 @@ TEST(AnsiAnimationWriter, RandomRecordingsLoadBackAsTheirPictures) {
     for (int i = 0; i < count; ++i) {
       // Mostly runs along a row, sometimes a jump anywhere.
       if (random() % 4 == 0) {
-        column = 1 + static_cast<int>(random() % 80);
+        // Often to the end of a row, so that many cells go into column 80.
+        column = random() % 3 == 0 ? kColumns - static_cast<int>(random() % 2) : 1 + static_cast<int>(random() % 80);
         row = 1 + static_cast<int>(random() % 23);
       } else if (++column > kColumns) {
         column = 1;
@@ -361,14 +355,27 @@ TEST(AnsiAnimationWriter, RandomRecordingsLoadBackAsTheirPictures) {
     ASSERT_TRUE(loader.platform->files.changeDirectory(dir.dos("")));
     loadFile(loader.e(), dir.dos("RANDOM.ANS"), "Load Screen", true);
     ASSERT_TRUE(loader.e().ui.message.pendingMessage.starts_with("RANDOM.ANS Loaded"));
+#ifdef VX_HAVE_VTERM
+    test::VtTerminal vt;
+    vt.play(dir.read("RANDOM.ANS"));
+#endif
+    // Without absolute positions a control glyph in column 80 is written as its blank.
+    const bool lastColumnGlyphsBlank = preparation == VideoPreparation::None;
     for (int y = 1; y <= kNormalEditRows; ++y) {
       for (int x = 1; x <= kColumns; ++x) {
         const std::uint16_t shown = animationCell(rig, x, y);
         const std::uint16_t loaded = loader.pageCell(1, x, y);
-        ASSERT_TRUE(drawnBack(shown, loaded))
-            << "round " << round << " cell " << x << "," << y << " shows " << std::hex << shown << ", loaded " << loaded
-            << " (layers " << e.pages.layersShown << ", page " << e.pages.currentPage << ", line length " << std::dec
-            << lineLength << ")";
+        const std::string where = "round " + std::to_string(round) + " cell " + std::to_string(x) + "," +
+                                  std::to_string(y) + " shows " + std::to_string(shown) + " (layers " +
+                                  std::to_string(e.pages.layersShown) + ", page " +
+                                  std::to_string(e.pages.currentPage) + ", preparation " +
+                                  std::to_string(static_cast<int>(preparation)) + ", line length " +
+                                  std::to_string(lineLength) + ")";
+        ASSERT_TRUE(test::showsAsWritten(shown, loaded, x == kColumns && lastColumnGlyphsBlank))
+            << where << ", loaded " << loaded;
+#ifdef VX_HAVE_VTERM
+        ASSERT_TRUE(test::showsAsWritten(shown, vt.cell(x, y), true)) << where << ", VT-style terminal " << vt.cell(x, y);
+#endif
       }
     }
   }

@@ -19,6 +19,7 @@
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"
 #include "formats/ansi_writer.h"
+#include "vt_terminal.h"
 
 namespace vx {
 namespace {
@@ -103,22 +104,14 @@ const std::vector<NamedPage>& pages() {
 
 TEST(AnsiRoundTrip, CorpusIsThere) { EXPECT_GT(pages().size(), 50u); }
 
-// What the writer promises for a cell: the character it writes (0, 255 and the codes a
-// terminal acts on become blanks), in the cell's colours; a blank only in its
-// background, since its foreground cannot be seen.
-bool sameAsWritten(std::uint8_t original, Attribute originalAttribute, std::uint8_t shown, Attribute shownAttribute) {
-  const std::uint8_t expected = writtenCharacter(original, AnsiWriterSettings{}, true);
-  if (shown != expected) return false;
-  if (expected == ' ') return (shownAttribute & 0x70) == (originalAttribute & 0x70);
-  return shownAttribute == originalAttribute;
-}
 
 std::string describeCell(std::uint8_t character, Attribute attribute) {
   return std::to_string(character) + "/" + std::to_string(attribute);
 }
 
 // The first cell that differs, or an empty text.
-std::string firstDifference(const Page& original, const Page& shown, const SaveRegion& region) {
+// Without absolute positions a control glyph in column 80 is written as its blank.
+std::string firstDifference(const Page& original, const Page& shown, const SaveRegion& region, bool lastColumnGlyphsBlank) {
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const int outColumn = column - region.left + 1;
@@ -127,7 +120,8 @@ std::string firstDifference(const Page& original, const Page& shown, const SaveR
       const int shownOffset = cellOffset(outColumn, outRow);
       if (inside && !(row == kRows && column == kColumns)) {
         const int offset = cellOffset(column, row);
-        if (!sameAsWritten(original[offset], original[offset + 1], shown[shownOffset], shown[shownOffset + 1])) {
+        const bool glyphsBlank = lastColumnGlyphsBlank && outColumn == kColumns;
+        if (!test::showsAsWritten(cellAt(original, column, row), cellAt(shown, outColumn, outRow), glyphsBlank)) {
           return "cell " + std::to_string(column) + "," + std::to_string(row) + " was " +
                  describeCell(original[offset], original[offset + 1]) + ", came back " +
                  describeCell(shown[shownOffset], shown[shownOffset + 1]);
@@ -135,14 +129,15 @@ std::string firstDifference(const Page& original, const Page& shown, const SaveR
       }
     }
   }
-  // Nothing may land outside the rectangle the region was drawn to.
+  // Nothing may land outside the rectangle the region was drawn to but a blank on black
+  // (without absolute positions one may follow a last row that ends in column 80).
   const int width = region.right - region.left + 1;
   const int height = region.bottom - region.top + 1;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       if (column <= width && row <= height) continue;
       const int offset = cellOffset(column, row);
-      if (shown[offset] != ' ' || shown[offset + 1] != 7) {
+      if (shown[offset] != ' ' || (shown[offset + 1] & 0x70) != 0) {
         return "stray cell at " + std::to_string(column) + "," + std::to_string(row);
       }
     }
@@ -190,7 +185,8 @@ TEST_P(AnsiRoundTrip, PagesComeBackAndLinesKeepTheirLength) {
                                 std::to_string(region.right);
       ASSERT_EQ(result.saveErrorCode, 0) << where;
 
-      const std::string difference = firstDifference(page.page, readBack(platform, file), region);
+      const std::string difference =
+          firstDifference(page.page, readBack(platform, file), region, preparation == VideoPreparation::None);
       if (!difference.empty()) {
         ADD_FAILURE() << where << ": " << difference;
         ++failures;

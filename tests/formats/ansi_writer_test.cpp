@@ -111,16 +111,33 @@ const std::vector<Golden>& goldens() {
       {"BlinkBrightThenPlainThenBright", {{1, 1, "a", 0x8C}, {2, 1, "b", 0x04}, {3, 1, "c", 0x0C}}, rows(1, 1),
        ansi(None), true, E("^[0;1;5;31ma^[0;31mb^[1mc^[0m\r\n"), 1},
 
-      // Characters that are not plain text.
+      // Characters that are not plain text. A VT-style terminal prints no control glyph,
+      // so the place after the painting space is saved and put back.
       {"ControlGlyphRun", {{1, 1, "X\x01\x01\x01Y"}}, rows(1, 1), ansi(None), true,
-       E("^[0mX") + repeat(E(" ^[D\x01"), 3) + E("Y^[0m\r\n"), 1},
-      {"ControlGlyphInColumn80", {{80, 1, "\x01"}}, rows(1, 1), ansi(None), true,
-       E("^[79C^[0m ^[A^[79C\x01^[0m\r\n"), 1},
+       E("^[0mX") + repeat(E(" ^[s^[D\x01^[u"), 3) + E("Y^[0m\r\n"), 1},
+      {"ControlGlyphInColumn80", {{80, 1, "\x01"}}, rows(1, 1), ansi(Clear), true,
+       E("^[40m^[2J^[79C^[0m ^[;80H\x01^[2H^[0m\r\n"), 1},
+      {"ControlGlyphInColumn80WithoutPositions", {{80, 1, "\x01"}}, rows(1, 1), ansi(None), true,
+       E("^[79C^[0m ^[0m \r\n"), 1},
       {"NulAnd255AsBlanks", {{1, 1, "X"}, {2, 1, std::string(1, '\0')}, {3, 1, "\xff", kGreyOnBlue}, {4, 1, "Y"}},
        rows(1, 1), ansi(None), true, E("^[0mX ^[44m ^[40mY^[0m\r\n"), 1},
       {"LineFeedCellAsBlank", {{1, 1, "X\nY"}}, rows(1, 1), ansi(None), true, E("^[0mX Y^[0m\r\n"), 1},
       {"EscapeGlyphBeforeBracket", {{1, 1, "X\x1b["}}, rows(1, 1), ansi(None), true,
-       E("^[0mX^^[s[^[0m\r\n"), 1},
+       E("^[0mX ^[s^[D^^[u[^[0m\r\n"), 1},
+
+      // After column 80 a VT-style terminal still stands on that row: what comes next
+      // prints, or positions absolutely, or a blank there is printed first.
+      {"BlanksAfterColumn80", {{80, 1, "X"}, {10, 2, "Y"}}, rows(1, 2), ansi(Clear, 255), true,
+       E("^[40m^[2J^[79C^[0mX^[2;10HY^[0m\r\n"), 1},
+      {"BlanksAfterColumn80WithoutPositions", {{80, 1, "X"}, {10, 2, "Y"}}, rows(1, 2), ansi(None), true,
+       E("^[79C^[0mX ^[8CY^[0m\r\n"), 1},
+      {"BlankRowAfterColumn80", {{80, 1, "X"}, {1, 3, "Z"}}, rows(1, 3), ansi(Clear), true,
+       E("^[40m^[2J^[79C^[0mX^[2H\r\nZ^[0m\r\n"), 2},
+      {"BlankRowAfterColumn80WithoutPositions", {{80, 1, "X"}, {1, 3, "Z"}}, rows(1, 3), ansi(None), true,
+       E("^[79C^[0mX \r\nZ^[0m\r\n"), 2},
+      {"EndAfterColumn80", {{80, 1, "X"}}, rows(1, 1), ansi(Home, 255), true, E("^[H^[79C^[0mX^[2H^[0m\r\n"), 1},
+      {"EndAfterColumn80WithoutPositions", {{80, 1, "X"}}, rows(1, 1), ansi(None, 255), true,
+       E("^[79C^[0mX^[0m \r\n"), 1},
 
       // Display speed: filler after every character.
       {"SpeedTwo", {{1, 1, "X"}}, rows(1, 1), ansi(None, kNoLineLimit, 2), true, E("^[0mX^[s^[s^[0m\r\n"), 1},
