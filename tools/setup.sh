@@ -14,6 +14,7 @@ if [ "${1:-}" != "--editor" ]; then
     libgtest-dev libgmock-dev         # unit tests
     libbenchmark-dev                  # benchmarks
     libvterm-dev                      # a real terminal emulator the tests compare against
+    strace                            # tests that stop a save at its rename or count directory reads
     tmux                              # end-to-end tests in a real terminal
     clang libclang-rt-14-dev          # fuzz targets (libFuzzer with sanitizers)
     nasm fp-compiler libunicorn-dev   # proving the assembler, Pascal and DOS program outputs
