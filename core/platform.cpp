@@ -79,16 +79,9 @@ MouseReleases Platform::mouseReleases(int button) {
 bool Platform::waitInput(int timeoutMs) {
   present();
   pumpInput(0);
-  if (!inputPending()) pumpInput(timeoutMs);
-  if (!inputPending()) return false;
-  // A wait that woke for a mouse report has shown it, whether or not its caller looks at
-  // the mouse: the next wait sleeps until something new comes instead of returning at
-  // once for the same report (the mouse's state stays for whoever asks).
-  if (mouseUnseen_) {
-    mouseUnseen_ = false;
-    consumed();
-  }
-  return true;
+  if (inputPending()) return true;
+  pumpInput(timeoutMs);
+  return inputPending();
 }
 
 void Platform::delay(int ms) {
