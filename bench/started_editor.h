@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "core/headless/headless_platform.h"
@@ -14,8 +15,9 @@ namespace vx::bench {
 struct StartedEditor {
   std::unique_ptr<HeadlessPlatform> platform;
   std::unique_ptr<Editor> editor;
-  StartedEditor() {
-    platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(parseKeyScript("<Esc>")));
+  // keys: what the commands called afterwards read.
+  explicit StartedEditor(const std::string& keys = "") {
+    platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(parseKeyScript("<Esc>" + keys)));
     editor = std::make_unique<Editor>(*platform);
     if (!startEditor(*editor)) throw std::runtime_error("the editor did not start");
   }

@@ -87,6 +87,9 @@ class DosFiles {
   // it over the target only when everything was written, discard() throws it away.
   // close() on a save handle commits.
   int createForSave(std::string_view dosName);
+  // The same save to a host path, by the same rules: a link is written through, only a
+  // plain file is replaced (else 5), and the new file keeps the old one's owner and mode.
+  int createHostSave(const std::string& hostPath);
   bool commit(int handle);
   void discard(int handle);
   std::size_t read(int handle, void* buffer, std::size_t count);

@@ -73,8 +73,12 @@ class Platform {
   }
 
   // Sleeps until input arrives (a key, a hook code or a mouse report) or the time runs
-  // out; timeoutMs < 0 waits without limit. True when something arrived.
+  // out; timeoutMs < 0 waits without limit. True when something arrived. A mouse report
+  // wakes every wait until a poll of the mouse has seen it: a wait loop must poll it.
   bool waitInput(int timeoutMs);
+  // The program has worked this long without sleeping or waiting for input (macros that
+  // play each other in a loop). A real clock moves by itself; a virtual one moves here.
+  virtual void spendTime(int ms) { (void)ms; }
 
   // Time and sound.
   void delay(int ms);

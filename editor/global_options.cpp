@@ -135,13 +135,15 @@ void globalOptions(Editor& e) {
     case 'T': done = textOperations(e, 1, 1, kColumns, editRows(e.area), false); break;
     default: break;
   }
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   if (done) {
     takeUndoPoint(e);
     markRowChanged(e.pages);
   }
   if (e.ui.message.pendingMessage.empty()) clearMessageLine(e.ui);
+  // In full-screen editing the box puts back the rows it covered as they were before the
+  // page changed: the page is shown over them afterwards.
   closePopup(e.ui);
+  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
 
 }  // namespace vx

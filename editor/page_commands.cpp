@@ -5,6 +5,7 @@
 #include "animation/animation_buffer.h"
 #include "core/bios.h"
 #include "display/console.h"
+#include "display/mouse_input.h"
 #include "editor/animator/undo_point.h"
 #include "editor/editor.h"
 #include "editor/fill_character.h"
@@ -103,7 +104,8 @@ void changeCharacter(Editor& e) {
     flash = makeCell(static_cast<std::uint8_t>(cellCharacter(flash) + 1),
                      static_cast<Attribute>(cellAttribute(flash) + kFlashAttributeStep));
     showCell(e.ui.video, flash, offset);
-    e.platform.waitInput(kFlashMs);
+    // The mouse is polled too: a report nobody looks at would end every wait at once.
+    sleepForInput(e.platform, kFlashMs);
   }
   showCell(e.ui.video, shown, offset);
   biosSetCursor(e.platform.display, column, row);

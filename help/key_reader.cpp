@@ -11,6 +11,11 @@
 namespace vx {
 namespace {
 
+// Every macro played once is a chain of at most this many keys; more, and the macros
+// play each other in a loop.
+constexpr int kMacroLoopKeys = kMacroCount * kMacroBytes;
+constexpr int kMacroLoopKeyMs = 1;
+
 bool pendingLeft(const KeyReader& r) { return r.pendingIndex < r.pendingKeys.size(); }
 
 std::uint8_t takePending(KeyReader& r) {
@@ -73,6 +78,9 @@ void showHelpScreen(KeyReader& r, Platform& p) {
 // pending, so that the reader's callers tell it from a plain Esc as they do for the
 // keyboard.
 std::uint8_t playMacroByte(KeyReader& r, Platform& p) {
+  // Going round in a loop, each key takes a moment, so that an Esc typed meanwhile can
+  // arrive even where time moves only with the program's work.
+  if (++r.macroKeysInARow > kMacroLoopKeys) p.spendTime(kMacroLoopKeyMs);
   const Macro& m = r.macros[static_cast<std::size_t>(r.playingMacro - 1)];
   const std::uint8_t key = m.keys[static_cast<std::size_t>(r.playPosition++)];
   if (key != kEsc || r.playPosition >= m.length) return key;
@@ -122,6 +130,7 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
       if (discardKey(r, p)) r.playingMacro = 0;
   }
   if (macroPlaying(r)) return playMacroByte(r, p);
+  r.macroKeysInARow = 0;
 
   std::uint8_t key;
   if (const std::uint8_t hook = p.takeHookCode()) {

@@ -29,6 +29,9 @@ struct KeyReader {
   std::array<Macro, kMacroCount> macros;  // macro n at index n - 1 (macro 10 plays with Alt-0)
   int playingMacro = 0;                   // 0: none
   int playPosition = 0;
+  // Macro keys played since the last key from anywhere else. More than all the macros
+  // hold together means they play each other in a loop, which only Esc ends.
+  int macroKeysInARow = 0;
   int learningMacro = 0;                  // 0: none
   // The macro whose learning its own Alt key has just ended: the edit loop refuses that
   // key instead of playing the macro. Cleared as the next key begins.

@@ -15,6 +15,7 @@ if [ "${1:-}" != "--editor" ]; then
     libbenchmark-dev                  # benchmarks
     libvterm-dev                      # a real terminal emulator the tests compare against
     ansilove                          # the art world's renderer the still corpus is compared with
+    strace                            # tests that stop a save at its rename or count directory reads
     tmux                              # end-to-end tests in a real terminal
     clang libclang-rt-14-dev          # fuzz targets (libFuzzer with sanitizers)
     nasm fp-compiler libunicorn-dev   # proving the assembler, Pascal and DOS program outputs

@@ -71,8 +71,10 @@ struct Selector {
   EntryLine entry;
 
   // The listing, a step at a time between keys. upcoming is the next entry to list: it
-  // tells a full screenful (pause) from the end of the directory.
+  // tells a full screenful (pause) from the end of the directory. The directory is read
+  // once per visit (findRead); a page turn walks the entries read then from the start.
   FindState find;
+  bool findRead = false;
   std::optional<DirEntry> upcoming;
   bool listing = false;  // steps remain before the pause or the end
   int first = 1, selected = 1, listed = 0, total = kUnknownTotal;
@@ -205,8 +207,8 @@ void finishListing(Selector& s) {
     return;
   }
   s.selected = std::min(s.selected, s.listed);
-  // The directory lost entries since an earlier screenful was counted: show the page
-  // the selection is on rather than an empty one.
+  // Paged past the end before the total was known: show the page the selection is on
+  // rather than an empty one.
   if (s.selected < s.first) {
     s.first = pageStart(s.selected);
     restartListing(s);
@@ -224,7 +226,15 @@ void restartListing(Selector& s) {
   s.upcoming.reset();
   s.listing = true;
   DirEntry e;
-  if (files(s).findFirst(s.state.listingDirectory, listAttributes(s), s.find, e)) {
+  bool found;
+  if (s.findRead) {
+    s.find.next = 0;
+    found = files(s).findNext(s.find, e);
+  } else {
+    found = files(s).findFirst(s.state.listingDirectory, listAttributes(s), s.find, e);
+    s.findRead = true;
+  }
+  if (found) {
     if (listable(s, e))
       s.upcoming = std::move(e);
     else
@@ -323,6 +333,7 @@ void drawListScreen(Selector& s) {
   confineMouse(s.ui, 1, kListTop, kColumns, kListTop);
   s.mouseBottom = 0;
   s.first = s.selected = 1;
+  s.findRead = false;
   restartListing(s);
 }
 
@@ -413,15 +424,13 @@ void handleKey(Selector& s) {
   }
 }
 
-// What the selector changes in the shared context comes back however it ends.
+// The editable-row limit comes back however the selector ends. The force-message-line
+// flag a list sets stays set: the caller's next message still goes to the message line
+// (block load shows its instructions at once), until the edit loop clears it.
 struct ContextGuard {
   UiContext& ui;
   int editRows = ui.mouse.editRows;
-  bool forceMessageLine = ui.message.forceMessageLine;
-  ~ContextGuard() {
-    ui.mouse.editRows = editRows;
-    ui.message.forceMessageLine = forceMessageLine;
-  }
+  ~ContextGuard() { ui.mouse.editRows = editRows; }
 };
 
 }  // namespace

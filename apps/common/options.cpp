@@ -109,6 +109,11 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       request.format = argv[++i];
       request.input = argv[++i];
       request.output = argv[++i];
+      // An empty FORMAT is told apart from --colours without --export below.
+      if (request.format.empty()) {
+        error = "--export: the FORMAT is empty";
+        return std::nullopt;
+      }
       o.exportRequest = request;
     } else if (switches.editor && arg == "--colours") {
       const std::optional<bool> sixteen = firstOf("16", "24");

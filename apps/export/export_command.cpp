@@ -130,6 +130,21 @@ std::optional<std::string> render(Editor& e, const Destination& d, const ExportR
   return bytes;
 }
 
+// Why IN cannot be converted, or empty: it must be a plain file.
+std::string inputProblem(const std::filesystem::path& input) {
+  std::error_code ec;
+  if (const std::string kind = nonPlainKind(input.string()); !kind.empty()) return "is " + kind + ", not a picture file";
+  if (!std::filesystem::is_regular_file(input, ec)) return "no such file";
+  return {};
+}
+
+// Why OUT cannot be written, or empty: only a plain file is replaced, or standard output.
+std::string outputProblem(const std::string& output) {
+  if (output == kStandardOutput) return {};
+  const std::string kind = nonPlainKind(output);
+  return kind.empty() ? std::string() : "is " + kind + ", not a file to write";
+}
+
 }  // namespace
 
 int runExport(const ProgramOptions& options) {
@@ -140,7 +155,10 @@ int runExport(const ProgramOptions& options) {
   }
   std::error_code ec;
   const std::filesystem::path input = std::filesystem::absolute(request.input, ec);
-  if (ec || !std::filesystem::is_regular_file(input, ec)) return fail(request.input + ": no such file");
+  if (ec) return fail(request.input + ": no such file");
+  if (const std::string problem = inputProblem(input); !problem.empty()) return fail(request.input + ": " + problem);
+  if (const std::string problem = outputProblem(request.output); !problem.empty())
+    return fail(request.output + ": " + problem);
 
   KeyScriptResult script = parseKeyScript(kDefaultAnswers);
   HeadlessPlatform platform(std::get<KeyScript>(std::move(script)));

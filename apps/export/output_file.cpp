@@ -1,6 +1,5 @@
 #include "apps/export/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,36 +7,49 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/dos_files.h"
+#include "display/dos_errors.h"
+
 namespace vx {
 namespace {
 
-// What mkstemp's private mode would otherwise leave: the rights a new file gets here.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+std::string writeStandardOutput(std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? std::strerror(errno) : "nothing written";
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
 }
 
 }  // namespace
 
+std::string nonPlainKind(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "not a plain file";
+}
+
 std::string writeWholeFile(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return std::strerror(errno);
-  std::string failure;
-  for (std::size_t done = 0; done < bytes.size() && failure.empty();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure = n < 0 ? std::strerror(errno) : "nothing written";
-    else done += static_cast<std::size_t>(n);
+  if (path == kStandardOutput) return writeStandardOutput(bytes);
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::absolute(path, ec);
+  if (ec) return ec.message();
+  DosFiles files;
+  const int handle = files.createHostSave(target.string());
+  if (handle < 0) return errorText(files.result());
+  if (files.write(handle, bytes.data(), bytes.size()) != bytes.size()) {
+    const int code = files.result();
+    files.discard(handle);
+    return errorText(code);
   }
-  if (failure.empty() && ::fchmod(fd, newFileMode()) != 0) failure = std::strerror(errno);
-  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
-  if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) failure = std::strerror(errno);
-  if (!failure.empty()) ::unlink(temporary.c_str());
-  return failure;
+  if (!files.commit(handle)) return errorText(files.result());
+  return {};
 }
 
 }  // namespace vx

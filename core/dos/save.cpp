@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/dos/temporary_names.h"
 #include "core/dos_files.h"
 
 namespace vx {
@@ -54,7 +55,7 @@ bool placeTemporary(const std::string& target, unsigned& counter, std::string& t
   const std::string prefix = dir == "/" ? dir : dir + "/";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     temp = prefix + ".vexilon-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    if (place(temp)) return true;
+    if (temporaries::makeKnown(temp, [&] { return place(temp); })) return true;
     if (errno != EEXIST) break;
   }
   temp.clear();
@@ -64,13 +65,19 @@ bool placeTemporary(const std::string& target, unsigned& counter, std::string& t
 }  // namespace
 
 void DosFiles::removeTemporary(const OpenFile& f) {
-  if (!f.tempPath.empty()) unlink(f.tempPath.c_str());
+  if (f.tempPath.empty()) return;
+  unlink(f.tempPath.c_str());
+  temporaries::forget(f.tempPath);
 }
 
 int DosFiles::createForSave(std::string_view dosName) {
   auto resolved = resolve(dosName);
   if (!resolved) return -1;
-  std::string target = followLink(*resolved);
+  return createHostSave(*resolved);
+}
+
+int DosFiles::createHostSave(const std::string& hostPath) {
+  std::string target = followLink(hostPath);
   struct stat old {};
   bool replacing = stat(target.c_str(), &old) == 0;
   if (!replacing && errno != ENOENT) return failErrno(errno), -1;
@@ -104,7 +111,10 @@ int DosFiles::createForSave(std::string_view dosName) {
     if (fchmod(fd, old.st_mode & 07777) != 0) {
       int err = errno;
       ::close(fd);
-      if (!temp.empty()) unlink(temp.c_str());
+      if (!temp.empty()) {
+        unlink(temp.c_str());
+        temporaries::forget(temp);
+      }
       return failErrno(err), -1;
     }
   }
@@ -136,6 +146,7 @@ bool DosFiles::finishSave(OpenFile& f) {
     removeTemporary(f);
     return fail(code);
   }
+  temporaries::forget(f.tempPath);
   syncDirectory(parentOf(f.targetPath));
   result_ = dos::Ok;
   return true;

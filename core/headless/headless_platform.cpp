@@ -88,16 +88,28 @@ void HeadlessPlatform::pumpInput(int timeoutMs) {
     return;
   }
   now_ = std::max(now_, at);
-  if (next_ >= script_.events.size()) {
-    scriptEnded_ = true;
-    traceLine("end of script");
-    throw ProgramExit{0};
-  }
+  if (next_ >= script_.events.size()) endOfScript();
   deliverDue();
 }
 
 void HeadlessPlatform::sleepFor(int ms) {
   if (ms > 0) now_ += static_cast<std::uint64_t>(ms);
+}
+
+void HeadlessPlatform::spendTime(int ms) {
+  sleepFor(ms);
+  deliverDue();
+  if (scriptUsedUp()) endOfScript();
+}
+
+bool HeadlessPlatform::scriptUsedUp() const {
+  return untaken_ == 0 && next_ >= script_.events.size() && nextArrival() <= now_;
+}
+
+void HeadlessPlatform::endOfScript() {
+  scriptEnded_ = true;
+  traceLine("end of script");
+  throw ProgramExit{0};
 }
 
 void HeadlessPlatform::consumed() {

@@ -9,10 +9,11 @@
 // untaken (it waits for a key, the event was a mouse move), they count as taken then: a
 // person does not wait for a program that is not looking.
 //
-// The clock moves only when the program sleeps, reads the time (1 ms a read) or blocks
-// for input (it jumps to the next arrival). When the program blocks for input and the
-// script has nothing left (and any wait after its last event has run out), the run ends
-// with ProgramExit{0}.
+// The clock moves only when the program sleeps, reads the time (1 ms a read), spends
+// time working (spendTime) or blocks for input (it jumps to the next arrival). When the
+// program blocks for input, or spends time working, and the script has nothing left
+// (and any wait after its last event has run out), the run ends with ProgramExit{0}:
+// a run always ends, even when macros play each other for ever.
 //
 // Trace, one line each, in this order of events:
 //   tone HZ MS        a tone of HZ hertz sounded for MS ms of virtual time
@@ -49,6 +50,7 @@ class HeadlessPlatform : public Platform {
   TimeOfDay timeOfDay() override;
   void soundOn(int hertz) override;
   void soundOff() override;
+  void spendTime(int ms) override;
   // The command interpreter with standard input from /dev/null, so it cannot wait for
   // a person who is not there. The notice is already in display memory, where the
   // dumps show it; nobody sees another screen.
@@ -70,6 +72,8 @@ class HeadlessPlatform : public Platform {
 
  private:
   bool deliverDue();
+  bool scriptUsedUp() const;
+  [[noreturn]] void endOfScript();
   void deliver(const ScriptEvent& e);
   std::uint64_t nextArrival() const;
   void noteCursorShape();

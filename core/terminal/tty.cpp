@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/fatal_signals.h"
+
 namespace vx {
 namespace {
 
@@ -98,24 +100,12 @@ void onCont(int) {
   wakeInputWait();
 }
 
-// Signals with a handler of their own, or whose default does not end the program.
-bool keepsProgram(int sig) {
-  switch (sig) {
-    case SIGKILL: case SIGSTOP:  // cannot be caught
-    case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:
-    case SIGTSTP: case SIGTTIN: case SIGTTOU:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Every signal that would end the program puts the terminal back first, so a stray
 // kill never leaves the user's terminal raw and on the alternate screen. One that was
 // ignored when we started stays ignored: it cannot end the program.
 void installHandlers() {
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (keepsProgram(sig)) continue;
+    if (!signalEndsProgram(sig)) continue;
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     setAction(sig, onFatal, 0);
@@ -127,7 +117,7 @@ void installHandlers() {
 
 void removeHandlers() {
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (keepsProgram(sig)) continue;
+    if (!signalEndsProgram(sig)) continue;
     struct sigaction current {};
     if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == onFatal) setAction(sig, SIG_DFL, 0);
   }

@@ -3,8 +3,9 @@
 // (loaded back to the same page); the SAUCE switches; the failures that must leave no file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "core/cp437.h"
 #include "core/vga_palette.h"
 #include "formats/sauce.h"
+#include "program_run.h"
 #include "temp_dir.h"
 
 namespace vx {
@@ -25,24 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct RunResult {
-  int exitCode = -1;
-  std::string errors;
-};
-
-RunResult vexilon(const std::string& arguments, const test::TempDir& dir) {
-  const std::string errors = (dir.path / "stderr.txt").string();
-  const int status = std::system((std::string(VX_VEXILON_BIN) + " " + arguments + " 2>" + quoted(errors)).c_str());
-  std::ifstream in(errors);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
-}
+using test::quoted;
+using test::RunResult;
+using test::vexilon;
 
 RunResult exportFile(const std::string& format, const fs::path& in, const fs::path& out, const test::TempDir& dir,
                const std::string& extra = "") {
@@ -347,6 +334,84 @@ TEST(Export, BinaryWidthComesFromTheRecord) {
       for (int column = 1; column <= std::min(width, kColumns); ++column)
         ASSERT_EQ(page[static_cast<std::size_t>(cellOffset(column, row))], 'A' + (row - 1 + column - 1) % 26)
             << column << "," << row;
+  }
+}
+
+// OUT is replaced by the rules of the editor's own saves: a link is written through, the
+// file keeps its mode, and only a plain file is ever replaced. Anything else (a device,
+// a named pipe, a directory, even behind a link) is refused and stays as it was.
+TEST(Export, OutputKeepsWhatItNamesAndRefusesWhatIsNoFile) {
+  const test::TempDir dir;
+  const fs::path picture = fs::path(VX_CORPUS_DIR) / "ko-alove.ans";
+  ASSERT_EQ(exportFile("utf8", picture, dir.path / "want.txt", dir).exitCode, 0);
+  const std::string want = contents(dir.path / "want.txt");
+
+  dir.write("private.txt", "old");
+  fs::permissions(dir.path / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
+  dir.write("tool.txt", "old");
+  fs::permissions(dir.path / "tool.txt", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  dir.write("target.txt", "old");
+  fs::create_symlink(dir.path / "target.txt", dir.path / "link.txt");
+  for (const char* name : {"private.txt", "tool.txt", "link.txt"}) {
+    SCOPED_TRACE(name);
+    const fs::perms before = fs::status(dir.path / name).permissions();
+    ASSERT_EQ(exportFile("utf8", picture, dir.path / name, dir).exitCode, 0);
+    EXPECT_EQ(contents(dir.path / name), want);
+    EXPECT_EQ(fs::status(dir.path / name).permissions(), before);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.path / "link.txt"));
+
+  ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir.path / "null");
+  fs::create_directory(dir.path / "folder");
+  struct Refused {
+    const char* name;
+    const char* kind;
+  };
+  for (const Refused r : {Refused{"pipe", "is a named pipe"}, Refused{"null", "is a device"},
+                          Refused{"folder", "is a directory"}}) {
+    SCOPED_TRACE(r.name);
+    const RunResult run = exportFile("utf8", picture, dir.path / r.name, dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find(r.kind), std::string::npos) << run.errors;
+  }
+  EXPECT_EQ(fs::status(dir.path / "pipe").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir.path / "null"));
+  EXPECT_TRUE(fs::is_directory(dir.path / "folder"));
+  EXPECT_TRUE(fs::is_empty(dir.path / "folder"));
+
+  // "-" is standard output: the bytes go there and no file is made.
+  const RunResult piped = vexilon("--export utf8 " + quoted(picture.string()) + " - >" +
+                                      quoted((dir.path / "piped.txt").string()), dir);
+  EXPECT_EQ(piped.exitCode, 0) << piped.errors;
+  EXPECT_EQ(contents(dir.path / "piped.txt"), want);
+  EXPECT_FALSE(fs::exists(dir.path / "-"));
+}
+
+// An input that is no file says what it is; an empty format says so.
+TEST(Export, InputsThatAreNoFilesAreNamed) {
+  const test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path / "pipe.ans").c_str(), 0600), 0);
+  fs::create_directory(dir.path / "folder.ans");
+  const fs::path picture = fs::path(VX_CORPUS_DIR) / "ko-alove.ans";
+  struct Case {
+    std::string arguments, said;
+  };
+  const Case cases[] = {
+      {"utf8 " + quoted((dir.path / "folder.ans").string()), "is a directory"},
+      {"utf8 " + quoted((dir.path / "pipe.ans").string()), "is a named pipe"},
+      {"utf8 /dev/null", "is a device"},
+      {"utf8 " + quoted((dir.path / "none.ans").string()), "no such file"},
+      {"'' " + quoted(picture.string()), "FORMAT is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult run = vexilon("--export " + c.arguments + " " + quoted((dir.path / "out.txt").string()), dir);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.errors.rfind("vexilon: ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.substr(0, run.errors.find('\n')).find(c.said), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(dir.path / "out.txt"));
   }
 }
 

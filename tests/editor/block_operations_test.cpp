@@ -240,6 +240,17 @@ TEST(BlockOperations, LoadTakesTheWindowOfAScreenFile) {
   EXPECT_EQ(pageText(vexilon, 1, 1, 1, 5), "abcde");
 }
 
+// The instructions show as the window first appears, not only after a refused key.
+TEST(BlockOperations, LoadShowsItsInstructionsAtOnce) {
+  test::TempDir dir;
+  dir.write("PIC.ANS", "HELLO");
+  const test::RigSetup inDir{.homeDirectory = dir.path.string(), .workDirectory = dir.path.string()};
+  EditorRig rig = EditorRig::run(to(1, 1) + "abcde" + mark({1, 1, 5, 1}) + "LPIC<Enter>", inDir);
+  bool shown = false;
+  for (int row = 1; row <= kRows; ++row) shown = shown || rig.screenText(row).find("Move Block using Arrows") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
 TEST(BlockOperations, OptionsPromptByMode) {
   const std::string normal = "Block Options:  Copy  Move  Fill  Text  Delete  Erase  Load  Save  [ESC]";
   const std::string animator = "Block Options:  Copy  Move  Fill  Text  Delete  Erase  Rescan  [ESC]";

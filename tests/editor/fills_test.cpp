@@ -221,6 +221,16 @@ TEST(GlobalOptions, MoveRotatesTheWholePage) {
   EXPECT_EQ(abandoned.pageChar(6, 3), ' ');
 }
 
+// In full-screen editing the prompt's box covers rows 24-25 during the move; once it
+// closes, the screen shows the page there too, not what the box covered before.
+TEST(GlobalOptions, FullScreenMoveShowsTheWholeMovedPage) {
+  EditorRig rig = EditorRig::run("<F12>#<Alt-G>M<Up><Enter>");
+  ASSERT_EQ(rig.pageChar(1, 25), '#');
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      ASSERT_EQ(cellCharacter(rig.screenCell(column, row)), rig.pageChar(column, row)) << column << "," << row;
+}
+
 TEST(TextOperations, BoxAndOutlineFrames) {
   struct Case {
     int set;

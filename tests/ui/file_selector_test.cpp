@@ -110,7 +110,9 @@ TEST_F(FileSelectorTest, TheListScreenShowsHelpPatternFilesAndPrompt) {
   EXPECT_EQ(test::trimRight(rig.text(25)), "");
   EXPECT_TRUE(rig.ui.statusDirty);
   EXPECT_EQ(rig.ui.mouse.editRows, 23);
-  EXPECT_FALSE(rig.ui.message.forceMessageLine);
+  // The list is still on the screen: messages keep to the message line until the edit
+  // loop's next pass.
+  EXPECT_TRUE(rig.ui.message.forceMessageLine);
   EXPECT_TRUE(rig.ui.message.pendingMessage.empty());
 }
 
