@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,13 +39,30 @@ const std::filesystem::path& workDirectory() {
 }
 
 // The script stays inside the work directory: drive letters, backslashes and ".." are
-// taken out, so the fuzzer explores the grammar rather than the host's devices.
+// taken out, and so is the leading "/" of a word that names something on the host by
+// its absolute path, so the fuzzer explores the grammar rather than the host's files.
 std::string confined(std::string_view bytes) {
   std::string text(bytes);
   std::replace(text.begin(), text.end(), ':', '_');
   std::replace(text.begin(), text.end(), '\\', '_');
   for (std::size_t at; (at = text.find("..")) != std::string::npos;) text[at] = '_';
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word(text.data() + at, end - at);
+    std::error_code ec;
+    if (word.size() > 1 && word.front() == '/' && word.find('\0') == std::string_view::npos &&
+        word.find('/', 1) != std::string_view::npos && std::filesystem::exists(std::filesystem::path(word), ec))
+      text[at] = '_';
+    at = end + 1;
+  }
   return text;
+}
+
+// The option files as the last input left them: one only rewritten when it changes.
+void writeOptionFile(const std::filesystem::path& path, std::string contents, std::optional<std::string>& written) {
+  if (contents == written) return;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+  written = std::move(contents);
 }
 
 }  // namespace
@@ -59,19 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   const std::filesystem::path& dir = workDirectory();
+  static std::array<std::optional<std::string>, kOptionFiles.size()> written;
   for (std::size_t i = 0; i < kOptionFiles.size(); ++i)
-    std::ofstream(dir / kOptionFiles[i], std::ios::binary | std::ios::trunc)
-        << (i + 1 < pieces.size() ? confined(pieces[i + 1]) : std::string());
+    writeOptionFile(dir / kOptionFiles[i], i + 1 < pieces.size() ? confined(pieces[i + 1]) : std::string(), written[i]);
 
-  vx::HeadlessPlatform platform(std::get<vx::KeyScript>(vx::parseKeyScript(std::string(kKeys, 'x'))));
+  static const vx::KeyScript keys = std::get<vx::KeyScript>(vx::parseKeyScript(std::string(kKeys, 'x')));
+  vx::HeadlessPlatform platform(keys);
   check(platform.files.changeDirectory(vx::DosFiles::dosPath(dir.string())));
   platform.arguments = {confined(pieces[0])};
   vx::Viewer viewer(platform, vx::consoleOutput(platform));
   try {
-    check(vx::runViewer(viewer) == 0);
+    // The run fails exactly when something it named could not be shown or was refused.
+    check(vx::runViewer(viewer) == (viewer.failed ? vx::kShowFailed : vx::kShowSucceeded));
     check(viewer.nestingLevel == 0);
   } catch (const vx::ProgramExit& e) {
-    check(e.code == 0);  // the keys ran out while the show waited
+    check(e.code == 0 && !viewer.failed);  // the keys ran out while the show waited
   }
   check(viewer.speed >= 0 && viewer.speed <= 255);
   check(viewer.nestingLevel >= 0 && viewer.nestingLevel <= vx::kMaxNestingLevel);
