@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
                           vx::Viewer viewer(p, out.standardOutput ? streamOutput(*out.standardOutput)
                                                                   : vx::consoleOutput(p));
                           viewer.iceColours = o.iceColours;
+                          viewer.baud = o.baud;
                           return vx::runViewer(viewer);
                         });
 }

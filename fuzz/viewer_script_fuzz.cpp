@@ -4,7 +4,7 @@
 // headless machine with a few keys to answer its pauses and messages. Whatever the
 // script says, the viewer must come back with its nesting undone and its settings in
 // range, and never touch memory it does not own.
-#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,22 +30,46 @@ void check(bool ok) {
 constexpr std::array<const char*, 3> kOptionFiles = {"A.LST", "B.LST", "C.LST"};
 constexpr std::size_t kKeys = 48;
 
+// The work directory's own name is upper case, as its DOS name is: each name the script
+// looks up then matches it at once, instead of listing the temporary folder for a name
+// that differs only in case.
 const std::filesystem::path& workDirectory() {
   static const std::filesystem::path path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vx-script-fuzz-XXXXXX").string();
-    return std::filesystem::path(mkdtemp(pattern.data()));
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (unsigned n = 0;; ++n) {
+      const std::filesystem::path candidate = base / ("VX-SCRIPT-FUZZ-" + std::to_string(getpid()) + "-" + std::to_string(n));
+      std::error_code ec;
+      if (std::filesystem::create_directory(candidate, ec)) return candidate;
+    }
   }();
   return path;
 }
 
 // The script stays inside the work directory: drive letters, backslashes and ".." are
-// taken out, so the fuzzer explores the grammar rather than the host's devices.
+// taken out, and so is the leading "/" of a word that names something on the host by
+// its absolute path, so the fuzzer explores the grammar rather than the host's files.
 std::string confined(std::string_view bytes) {
   std::string text(bytes);
   std::replace(text.begin(), text.end(), ':', '_');
   std::replace(text.begin(), text.end(), '\\', '_');
   for (std::size_t at; (at = text.find("..")) != std::string::npos;) text[at] = '_';
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word(text.data() + at, end - at);
+    std::error_code ec;
+    if (word.size() > 1 && word.front() == '/' && word.find('\0') == std::string_view::npos &&
+        word.find('/', 1) != std::string_view::npos && std::filesystem::exists(std::filesystem::path(word), ec))
+      text[at] = '_';
+    at = end + 1;
+  }
   return text;
+}
+
+// The option files as the last input left them: one only rewritten when it changes.
+void writeOptionFile(const std::filesystem::path& path, std::string contents, std::optional<std::string>& written) {
+  if (contents == written) return;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+  written = std::move(contents);
 }
 
 }  // namespace
@@ -59,19 +84,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   const std::filesystem::path& dir = workDirectory();
+  static std::array<std::optional<std::string>, kOptionFiles.size()> written;
   for (std::size_t i = 0; i < kOptionFiles.size(); ++i)
-    std::ofstream(dir / kOptionFiles[i], std::ios::binary | std::ios::trunc)
-        << (i + 1 < pieces.size() ? confined(pieces[i + 1]) : std::string());
+    writeOptionFile(dir / kOptionFiles[i], i + 1 < pieces.size() ? confined(pieces[i + 1]) : std::string(), written[i]);
 
-  vx::HeadlessPlatform platform(std::get<vx::KeyScript>(vx::parseKeyScript(std::string(kKeys, 'x'))));
+  static const vx::KeyScript keys = std::get<vx::KeyScript>(vx::parseKeyScript(std::string(kKeys, 'x')));
+  vx::HeadlessPlatform platform(keys);
   check(platform.files.changeDirectory(vx::DosFiles::dosPath(dir.string())));
   platform.arguments = {confined(pieces[0])};
   vx::Viewer viewer(platform, vx::consoleOutput(platform));
   try {
-    check(vx::runViewer(viewer) == 0);
-    check(viewer.nestingLevel == 0);
+    // The run fails exactly when something it named could not be shown or was refused,
+    // also when the keys ran out while the show waited after such a failure.
+    check(vx::runViewer(viewer) == (viewer.failed ? vx::kShowFailed : vx::kShowSucceeded));
+    check(platform.scriptEnded() || viewer.nestingLevel == 0);
   } catch (const vx::ProgramExit& e) {
-    check(e.code == 0);  // the keys ran out while the show waited
+    check(e.code == 0 && !viewer.failed && platform.scriptEnded());  // the keys ran out while the show waited
   }
   check(viewer.speed >= 0 && viewer.speed <= 255);
   check(viewer.nestingLevel >= 0 && viewer.nestingLevel <= vx::kMaxNestingLevel);

@@ -8,6 +8,8 @@
 #include "ui/file_names.h"
 #include "ui/message_line.h"
 #include "viewer/animation_show.h"
+#include "viewer/named_file.h"
+#include "viewer/option_file_lines.h"
 #include "viewer/show_file.h"
 #include "viewer/viewer.h"
 
@@ -17,6 +19,7 @@ namespace {
 constexpr char kOptionStart = '/';
 constexpr char kOptionFileStart = '@';
 constexpr char kQuote = '"';
+constexpr char kWordSeparator = ' ';  // words that may name files whole
 constexpr char kPictureFormat = 'A';    // a name without extension is an ANSI picture
 constexpr std::string_view kNoExtension;  // option files get no default extension
 constexpr std::size_t kNameMessageMax = 50;
@@ -104,7 +107,7 @@ std::size_t optionGroup(Viewer& v, std::string_view text, std::size_t start) {
     const auto option = std::find_if(kOptionLetters.begin(), kOptionLetters.end(),
                                      [letter](const OptionLetter& o) { return o.letter == letter; });
     if (option == kOptionLetters.end()) {
-      pressAnyKey(v.ui, std::string("Unknown Option ") + kQuote + letter + kQuote);
+      refuse(v, std::string("Unknown Option ") + kQuote + letter + kQuote);
       continue;
     }
     option->run(v, text, at);
@@ -120,7 +123,31 @@ void fileItem(Viewer& v, std::string name) {
     return;
   }
   const std::string_view message = check.errorText.empty() ? kInvalidPathText : std::string_view(check.errorText);
-  pressAnyKey(v.ui, message.substr(0, kNameMessageMax));
+  refuse(v, message.substr(0, kNameMessageMax));
+}
+
+// A parameter or word that names an existing file, shown whole: one item.
+void showWhole(Viewer& v, const std::string& name) {
+  ++v.itemCount;
+  showFile(v, name);
+}
+
+bool namedFileItem(Viewer& v, std::string_view word) {
+  const std::optional<std::string> name = namedFile(v.platform.files, word);
+  if (name) showWhole(v, *name);
+  return name.has_value();
+}
+
+// The parameters joined, each followed by one space, in at most room characters.
+std::string joinedWords(const std::vector<std::string>& words, std::size_t room) {
+  std::string text;
+  for (const std::string& word : words) {
+    text += word;
+    text += ' ';
+    if (text.size() >= room) break;
+  }
+  if (text.size() > room) text.resize(room);
+  return text;
 }
 
 }  // namespace
@@ -148,15 +175,27 @@ const std::array<std::string_view, 20> kUsageLines{{
     "ie: VEXSHOW /cs10 DEMO.VX /pm1,24\"Press a Key\"kc SHUTTLE2.ANS /t10c",
 }};
 
-std::string scriptText(const std::vector<std::string>& parameters) {
-  std::string text;
+void processCommandLine(Viewer& v, const std::vector<std::string>& parameters) {
+  // The other parameters share the one script text of 255 characters.
+  std::size_t room = kScriptTextMax;
+  std::vector<std::string> words;
+  auto processWords = [&] {
+    const std::string text = joinedWords(words, room);
+    room -= text.size();
+    words.clear();
+    processScript(v, text);
+  };
   for (const std::string& parameter : parameters) {
-    text += parameter;
-    text += ' ';
-    if (text.size() >= kScriptTextMax) break;
+    const std::optional<std::string> name = namedFile(v.platform.files, parameter);
+    if (!name) {
+      words.push_back(parameter);
+      continue;
+    }
+    // The words before a file are processed before it is shown.
+    if (!words.empty()) processWords();
+    showWhole(v, *name);
   }
-  if (text.size() > kScriptTextMax) text.resize(kScriptTextMax);
-  return text;
+  processWords();
 }
 
 int readNumber(std::string_view text, std::size_t& position) {
@@ -176,7 +215,7 @@ int readNumber(std::string_view text, std::size_t& position) {
 std::size_t readOptionFile(Viewer& v, std::string_view text, std::size_t start) {
   const std::size_t end = nameEnd(text, start);
   if (v.nestingLevel >= kMaxNestingLevel) {
-    pressAnyKey(v.ui, kTooManyLevels);
+    refuse(v, kTooManyLevels);
     return end;
   }
   DosFiles& files = v.platform.files;
@@ -185,19 +224,20 @@ std::size_t readOptionFile(Viewer& v, std::string_view text, std::size_t start) 
                          ? files.open(check.name, OpenMode::Read)
                          : -1;
   if (handle < 0) {
-    pressAnyKey(v.ui, kOptionFileOpenError);
+    refuse(v, kOptionFileOpenError);
     return end;
   }
   std::string line;
-  while (files.readLine(handle, line)) {
-    // A longer line is cut; a shorter one is filled, so that an unclosed quote on it
-    // writes the filler spaces too.
+  // A longer line is cut as it is read; a shorter one is filled, so that an unclosed
+  // quote on it writes the filler spaces too.
+  OptionFileLines lines(files, handle, kScriptTextMax);
+  while (lines.next(line)) {
     line.resize(kScriptTextMax, ' ');
     processScript(v, line);
   }
   const bool failed = files.result() != dos::Ok;
   files.close(handle);
-  if (failed) pressAnyKey(v.ui, kOptionFileReadError);
+  if (failed) refuse(v, kOptionFileReadError);
   return end;
 }
 
@@ -206,8 +246,12 @@ void processScript(Viewer& v, std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char c = text[at];
+    const bool wordStart = at == 0 || text[at - 1] == kWordSeparator;
     if (isSeparator(c)) {
       ++at;
+    } else if (const std::size_t wordEnd = std::min(text.find(kWordSeparator, at), text.size());
+               wordStart && namedFileItem(v, text.substr(at, wordEnd - at))) {
+      at = wordEnd;
     } else if (c == kOptionFileStart) {
       at = readOptionFile(v, text, at + 1);
     } else if (c == kOptionStart) {

@@ -14,10 +14,12 @@ struct Viewer;
 
 constexpr std::size_t kScriptTextMax = 255;  // the command line's text, and an option file line
 
-// The command-line parameters joined, each followed by one space, cut to 255 characters.
-std::string scriptText(const std::vector<std::string>& parameters);
+// The command line: each parameter that names an existing file is shown whole; the
+// others, joined as one script text between those files, keep the grammar.
+void processCommandLine(Viewer& v, const std::vector<std::string>& parameters);
 
-// Processes one script text one nesting level deeper than its caller.
+// Processes one script text one nesting level deeper than its caller. A word (between
+// spaces) that names an existing file, where an item starts, is shown whole.
 void processScript(Viewer& v, std::string_view text);
 
 // The option file whose name starts at start (the character after "@" or "/f"): each

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/bios.h"
+#include "core/dos/names.h"
 #include "display/ansi_terminal.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
@@ -23,6 +24,8 @@ constexpr std::size_t kExtensionSpan = 4;
 constexpr std::size_t kTextBufferBytes = 4000;  // the text file buffer, as the PC read it
 constexpr std::uint8_t kEndOfText = 26;        // Ctrl-Z ends a text file
 constexpr int kMicrosPerMs = 1000;
+constexpr std::uint64_t kMsPerSecond = 1000;
+constexpr std::uint64_t kBitsPerByte = 10;  // a start bit, eight data bits and a stop bit
 // Text files start in bright white on black, whatever the last file left.
 constexpr int kTextForeground = 15, kTextBackground = 0;
 
@@ -33,24 +36,51 @@ struct ExtensionKind {
 constexpr std::array<ExtensionKind, 4> kExtensionKinds{{
     {".VX", ShownKind::Native}, {".BIN", ShownKind::Binary}, {".BSV", ShownKind::BSave}, {".COM", ShownKind::Com}}};
 
-// Waits the delay steps of drawn text. A step is far shorter than the platform's
-// millisecond sleep, so the steps are owed until a whole millisecond is due.
-struct TextPace {
-  Platform& platform;
-  int owedMicros = 0;
-  void wait(int steps) {
-    owedMicros += steps * kTextDelayStepMicros;
-    if (owedMicros < kMicrosPerMs) return;
-    platform.delay(owedMicros / kMicrosPerMs);
-    owedMicros %= kMicrosPerMs;
-  }
-};
+// The pace of drawn text: speed delay steps for every character that moves the cursor
+// (/s), and with --baud every byte no earlier than a modem line would have brought it.
+// A key waiting hurries the rest of the file and stays for whoever asks next.
+class TextPace {
+ public:
+  explicit TextPace(Viewer& v) : v_(v), speed_(v.speed), baud_(v.baud), start_(baud_ > 0 ? v.platform.clockMs() : 0) {}
 
-// A refusal the screen-memory and text loaders make: the viewer says why, since a
-// file that shows nothing at all in a show is otherwise a puzzle.
-void refuse(Viewer& v, std::string_view message) {
-  if (!message.empty()) pressAnyKey(v.ui, message);
-}
+  void drawn(bool cursorMoved) {
+    ++bytes_;
+    if (speed_ > 0 && cursorMoved && !hurried()) waitSteps();
+    if (baud_ > 0) waitForLine();
+  }
+
+ private:
+  bool hurried() {
+    if (!v_.ui.keys.keyAvailable()) return false;
+    speed_ = baud_ = 0;
+    return true;
+  }
+  // A step is far shorter than the platform's millisecond sleep, so the steps are owed
+  // until a whole millisecond is due.
+  void waitSteps() {
+    owedMicros_ += speed_ * kTextDelayStepMicros;
+    if (owedMicros_ < kMicrosPerMs) return;
+    v_.platform.delay(owedMicros_ / kMicrosPerMs);
+    owedMicros_ %= kMicrosPerMs;
+  }
+  // The clock is read only when the line's time has passed a whole millisecond since
+  // the last look, and the wait is what the drawing has not used up.
+  void waitForLine() {
+    const std::uint64_t due = start_ + bytes_ * kBitsPerByte * kMsPerSecond / static_cast<std::uint64_t>(baud_);
+    if (due <= lastDue_) return;
+    lastDue_ = due;
+    if (hurried()) return;
+    const std::uint64_t now = v_.platform.clockMs();
+    if (due > now) v_.platform.delay(static_cast<int>(due - now));
+  }
+
+  Viewer& v_;
+  int speed_, baud_;
+  std::uint64_t start_;
+  std::uint64_t lastDue_ = 0;
+  std::uint64_t bytes_ = 0;
+  int owedMicros_ = 0;
+};
 
 // The file's SAUCE record, and its iCE flag in force while the file is shown.
 std::optional<SauceScan> takeSauce(Viewer& v, int handle) {
@@ -94,6 +124,7 @@ void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
       showImage(v.ui.video, load.cells);
       break;
     case RawLoadOutcome::ReadFailed:
+      v.failed = true;
       beep(p);
       break;
     default:
@@ -126,8 +157,7 @@ void showText(Viewer& v, std::string_view name) {
   const AnsiLookAhead ahead = lookAhead(readChunk);
   AnsiReader reader{p, t};
   reader.unixLineEnds = ahead.unixLineEnds;
-  TextPace pace{p};
-  int speed = v.speed;
+  TextPace pace(v);
   bool stopped = false, bottomReached = false;
   auto show = [&](const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -141,10 +171,7 @@ void showText(Viewer& v, std::string_view name) {
       }
       // ESC[?33h in the text asks for iCE colours as the SAUCE flag does.
       if (t.iceColours) p.display.iceColours = true;
-      if (speed == 0 || (t.column == column && t.row == row)) continue;
-      // A key hurries the rest of the file and stays for whoever asks next.
-      if (v.ui.keys.keyAvailable()) speed = 0;
-      pace.wait(speed);
+      pace.drawn(t.column != column || t.row != row);
     }
   };
   show(ahead.bytes.data(), ahead.bytes.size());
@@ -169,7 +196,8 @@ ShownKind shownKind(std::string_view name) {
   const std::string_view tail = name.substr(name.size() - std::min(name.size(), kExtensionSpan));
   const std::size_t dot = tail.rfind('.');
   if (dot == std::string_view::npos) return ShownKind::Text;
-  const std::string_view extension = tail.substr(dot);
+  // A file named whole keeps its case: pic.vx is a save file as PIC.VX is.
+  const std::string extension = dosname::upper(tail.substr(dot));
   for (const ExtensionKind& e : kExtensionKinds)
     if (e.extension == extension) return e.kind;
   return ShownKind::Text;

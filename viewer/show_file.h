@@ -13,7 +13,8 @@ enum class ShownKind { Native, Binary, BSave, Com, Text };
 // The extension is the text from the last "." within the name's last four characters.
 ShownKind shownKind(std::string_view name);
 
-// name is a full, upper-case name with an extension, as the file-name check makes it.
+// name is a full name: upper case with an extension, as the file-name check makes it,
+// or a file named whole as the host has it.
 void showFile(Viewer& v, std::string_view name);
 
 // One delay step of text drawn at a speed: the drawing of one character waits speed

@@ -28,19 +28,20 @@ void showNativeFile(Viewer& v, std::string_view name) {
   const SaveFileLoad load = loadSaveFile(v.platform.files, name, SaveFileLoadRequest{.fileName = name}, v.model);
   switch (load.status) {
     case SaveFileLoadStatus::NotASaveFile:
-      pressAnyKey(v.ui, *load.message);
+      refuse(v, *load.message);
       return;
     case SaveFileLoadStatus::TooNew:
-      pressAnyKey(v.ui, tooNewMessage(load.fileVersion, kViewerName));
+      refuse(v, tooNewMessage(load.fileVersion, kViewerName));
       return;
     case SaveFileLoadStatus::NoAnimationMemory:
-      pressAnyKey(v.ui, kNoAnimationMemory);
+      refuse(v, kNoAnimationMemory);
       showCurrentPage(v);
       return;
     case SaveFileLoadStatus::Loaded:
       break;
     default:
       // A file that cannot be opened or ends early: the load stops where it failed.
+      v.failed = true;
       beep(v.platform);
       return;
   }

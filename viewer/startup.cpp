@@ -52,7 +52,7 @@ int runViewer(Viewer& v) {
     const std::string shortBy = std::to_string(budget.kbytesShort);
     writeLines(v, {"", "There is insufficient memory for VEXSHOW to operate properly.",
                    shortBy + " kbytes of additional space is required."});
-    return 0;
+    return kShowFailed;
   }
 
   v.model.pages = makePageStore(budget.pageCount, v.model.colours);
@@ -63,10 +63,16 @@ int runViewer(Viewer& v) {
   v.speed = 0;
   v.pauseMessages = true;
   v.itemCount = v.nestingLevel = 0;
-  processScript(v, scriptText(p.arguments));
+  try {
+    processCommandLine(v, p.arguments);
+  } catch (const ProgramExit& e) {
+    // Input ended while the show waited: what failed before still fails the run.
+    if (e.code != kShowSucceeded || !v.failed) throw;
+    return kShowFailed;
+  }
   if (v.itemCount == 0)
     for (std::string_view line : kUsageLines) writeLines(v, {line});
-  return 0;
+  return v.failed ? kShowFailed : kShowSucceeded;
 }
 
 }  // namespace vx

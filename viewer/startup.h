@@ -5,7 +5,8 @@ namespace vx {
 
 struct Viewer;
 
-// Runs the viewer on its platform's command-line parameters; the exit code is always 0.
+// Runs the viewer on its platform's command-line parameters. The exit code is 1 when a
+// file could not be shown, an option was refused or memory was too short, else 0.
 int runViewer(Viewer& v);
 
 }  // namespace vx

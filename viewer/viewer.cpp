@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "display/console.h"
+#include "ui/message_line.h"
 
 namespace vx {
 
@@ -14,6 +15,11 @@ Viewer::Viewer(Platform& p, StandardOutput out)
   ui.mouse.editRows = kRows;
   // A timed pause ends early on a key only.
   ui.releaseEndsWaits = false;
+}
+
+void refuse(Viewer& v, std::string_view message) {
+  v.failed = true;
+  if (!message.empty()) pressAnyKey(v.ui, message);
 }
 
 StandardOutput consoleOutput(Platform& p) {

@@ -41,7 +41,20 @@ struct Viewer {
   // --ice: the blink bit always a bright background; otherwise each file's SAUCE
   // record decides while it is shown.
   bool iceColours = false;
+  // --baud: text drawn at this many bits a second (ten to a byte, as a modem line
+  // carries them); 0 draws at the speed of /s alone.
+  int baud = 0;
+  // A file could not be shown or an option was refused: the run ends with status 1.
+  bool failed = false;
 };
+
+// The exit status of a run that showed everything and one where something failed.
+constexpr int kShowSucceeded = 0;
+constexpr int kShowFailed = 1;
+
+// A file that could not be shown or an option refused: says why when there is a text,
+// and marks the run as failed.
+void refuse(Viewer& v, std::string_view message);
 
 // The standard output as the PC has it when nothing redirects it: text at the console
 // cursor in the console's colours.

@@ -85,6 +85,15 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       o.keytest = true;
     } else if (arg == "--ice") {
       o.iceColours = true;
+    } else if (!switches.editor && arg == "--baud") {
+      constexpr int kSlowestLine = 300, kFastestLine = 115200;
+      if (!value(v)) return std::nullopt;
+      const std::optional<int> baud = number<int>(v);
+      if (!baud || *baud < kSlowestLine || *baud > kFastestLine) {
+        error = "--baud takes 300 to 115200";
+        return std::nullopt;
+      }
+      o.baud = *baud;
     } else if (switches.editor && (arg == "--sauce-title" || arg == "--sauce-author" || arg == "--sauce-group")) {
       std::string& field = arg == "--sauce-title" ? o.sauce.title : arg == "--sauce-author" ? o.sauce.author : o.sauce.group;
       if (!value(field)) return std::nullopt;

@@ -28,6 +28,7 @@ struct ProgramOptions {
   std::string home;              // --home DIR
   bool keytest = false;          // --keytest (vexilon only)
   bool iceColours = false;       // --ice
+  int baud = 0;                  // --baud 300..115200 (vexshow): text paced as a modem line
   // The editor's: --sauce, --sauce-title/-author/-group, --letter-spacing, --aspect.
   SauceWriting sauce;
   bool letterSpacingGiven = false;

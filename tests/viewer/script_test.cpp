@@ -137,7 +137,7 @@ TEST(ViewerScript, TooLittleMemoryEndsAfterTheBanner) {
   ShowDir dir;
   dir.write("PIC.ANS", "PICTURE");
   auto run = show(dir, {"PIC.ANS"}, "", 5000);
-  EXPECT_EQ(run->exitCode, 0);
+  EXPECT_EQ(run->exitCode, kShowFailed);
   EXPECT_EQ(run->row(3), "There is insufficient memory for VEXSHOW to operate properly.");
   EXPECT_EQ(run->row(4), "7 kbytes of additional space is required.");
   EXPECT_FALSE(run->shows("PICTURE"));
@@ -197,9 +197,19 @@ TEST(ViewerScript, ReadNumberTakesDigitsUpTo255) {
 }
 
 TEST(ViewerScript, TheCommandLineIsOneTextOf255) {
-  EXPECT_EQ(scriptText({"/c", "A.ANS"}), "/c A.ANS ");
-  EXPECT_EQ(scriptText({std::string(300, 'A')}).size(), kScriptTextMax);
-  EXPECT_EQ(scriptText({}), "");
+  ShowDir dir;
+  dir.write("PIC.ANS", "\x1b[10;1HPICTURE");
+  // An unclosed quote writes the rest of the text: 249 characters after /m1,1".
+  auto cut = show(dir, {"/m1,1\"" + std::string(300, 'x')});
+  EXPECT_EQ(cut->row(3), std::string(kColumns, 'x'));
+  EXPECT_EQ(cut->row(4), std::string(249 - 3 * kColumns, 'x'));
+  // A file named whole between the words takes nothing of the text; the words on both
+  // sides of it share the 255 characters (106, then 149: /m1,20" and 142 more).
+  auto shared = show(dir, {"/m1,1\"" + std::string(99, 'a'), "PIC.ANS", "/m1,20\"" + std::string(300, 'b')});
+  EXPECT_EQ(shared->row(10), "PICTURE");
+  EXPECT_EQ(shared->row(2), std::string(19, 'a'));
+  EXPECT_EQ(shared->row(21), std::string(142 - kColumns, 'b'));
+  EXPECT_EQ(shared->row(22), "");
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ struct ShowRun {
 // Runs the viewer on the parameters in the directory until its script ends or the key
 // script runs out.
 inline std::unique_ptr<ShowRun> show(const ShowDir& dir, std::vector<std::string> parameters,
-                                     const std::string& keys = "", std::optional<std::uint32_t> freeMemory = {}) {
+                                     const std::string& keys = "", std::optional<std::uint32_t> freeMemory = {},
+                                     int baud = 0) {
   auto run = std::make_unique<ShowRun>();
   auto script = parseKeyScript(keys);
   EXPECT_TRUE(std::holds_alternative<KeyScript>(script)) << keys;
@@ -88,6 +89,7 @@ inline std::unique_ptr<ShowRun> show(const ShowDir& dir, std::vector<std::string
   EXPECT_TRUE(run->platform->files.changeDirectory(DosFiles::dosPath(dir.path.string())));
   run->platform->arguments = std::move(parameters);
   run->viewer = std::make_unique<Viewer>(*run->platform, consoleOutput(*run->platform));
+  run->viewer->baud = baud;
   try {
     run->exitCode = runViewer(*run->viewer);
   } catch (const ProgramExit& e) {
