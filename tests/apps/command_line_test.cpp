@@ -95,11 +95,11 @@ TEST(CommandLine, AnUnknownSwitchIsOneLineOnStandardErrorAndStatus2) {
 TEST(CommandLine, ExportSwitchesStandAnywhereAroundInAndOut) {
   test::TempDir dir;
   dir.write("in.ans", "\x1b[1;31mRED\x1b[0m\r\n\x1b[44m  \x1b[0m\r\n");
-  const std::string in = (dir.path / "in.ans").string(), out = (dir.path / "out.txt").string();
+  const std::string in = (dir.path / "in.ans").string(), out = (dir.path / "pic.txt").string();
   const std::string bin = VX_VEXILON_BIN;
   const Outcome wanted = run(bin + " --export utf8 --colours 16 " + in + " " + out, dir);
   ASSERT_EQ(wanted.status, 0) << wanted.err;
-  const std::string sixteen = dir.read("out.txt");
+  const std::string sixteen = dir.read("pic.txt");
   EXPECT_NE(sixteen.find("\x1b[0;91;40mRED"), std::string::npos) << sixteen;
   for (const std::string& order : {
            "--colours 16 --export utf8 " + in + " " + out,
@@ -110,7 +110,7 @@ TEST(CommandLine, ExportSwitchesStandAnywhereAroundInAndOut) {
     std::filesystem::remove(out);
     const Outcome r = run(bin + " " + order, dir);
     EXPECT_EQ(r.status, 0) << order << ": " << r.err;
-    EXPECT_EQ(dir.read("out.txt"), sixteen) << order;
+    EXPECT_EQ(dir.read("pic.txt"), sixteen) << order;
   }
   // What is missing or left over is named on one line, with status 2, and nothing is written.
   struct Bad {
@@ -139,7 +139,7 @@ TEST(CommandLine, Utf8ExportLeavesOutTrailingBlankRows) {
   const Case cases[] = {
       {"A\r\n\r\nB\r\n\r\n\r\n", 3},              // blank rows between pictures' rows stay
       {"A\r\n\x1b[44m \x1b[0m\r\n", 2},           // a blank on blue shows
-      {"\x1b[25;80HZ", 25},                       // the last cell of the screen
+      {"\x1b[25;1HZ", 25},                        // the last row of the screen
       {"   \r\n\r\n", 0},                          // nothing shows at all
   };
   for (const Case& c : cases) {

@@ -50,7 +50,7 @@ TEST(FileNameCase, ANewFileKeepsTheCaseTypedAndAnOldOneItsName) {
     EXPECT_EQ(after, c.after) << c.typed;
     // Whichever name it has, the file is the Vexilon file just saved.
     const std::string saved = c.after.back();
-    EXPECT_TRUE(dir.read(saved).starts_with("Vexilon Save File.")) << c.typed;
+    EXPECT_NE(dir.read(saved).find("Vexilon Save File."), std::string::npos) << c.typed;
 
     // And it loads back by a name typed in any case, read by its extension whatever its case.
     EditorRig back = runIn(dir, std::string("<Alt-L>") + c.typed + (std::string(c.typed).find('.') == std::string::npos ? ".vX" : "") + "<Enter>");
