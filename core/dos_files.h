@@ -116,8 +116,10 @@ class DosFiles {
   bool findFirst(std::string_view pattern, std::uint8_t attributes, FindState& state, DirEntry& entry);
   bool findNext(FindState& state, DirEntry& entry);
 
-  // Where the macro and help files live.
+  // Host directories: where the files the editor writes (macros) live, and where the
+  // help file is read from (empty: the same directory).
   std::string homeDirectory;
+  std::string helpDirectory;
 
  private:
   struct OpenFile {

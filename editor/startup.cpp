@@ -43,10 +43,11 @@ void rememberCursorShape(Editor& e) {
   e.ui.startupCursorShape = CursorShape{static_cast<std::uint8_t>(shape >> 8), static_cast<std::uint8_t>(shape & 0xFF)};
 }
 
-std::string homeDirectory(Editor& e) {
+// The DOS form of a host directory, ending in a backslash: the built-in setting first,
+// then the one the program was started with, else the current directory.
+std::string homeDirectory(Editor& e, const std::string& hostDirectory) {
   std::string home = e.settings.homeDirectory;
-  if (home.empty()) home = e.platform.files.homeDirectory.empty() ? e.platform.files.currentDirectory()
-                                                                  : DosFiles::dosPath(e.platform.files.homeDirectory);
+  if (home.empty()) home = hostDirectory.empty() ? e.platform.files.currentDirectory() : DosFiles::dosPath(hostDirectory);
   if (home.empty() || home.back() != '\\') home += '\\';
   return home;
 }
@@ -99,8 +100,10 @@ bool startEditor(Editor& e) {
   cursorHidden(p.display);
 
   e.ui.message.pendingMessage.clear();
-  e.keys.macroFilePath = homeDirectory(e) + kMacroFileName;
-  e.helpFile.path = homeDirectory(e) + help::kHelpFileName;
+  const DosFiles& files = p.files;
+  e.keys.macroFilePath = homeDirectory(e, files.homeDirectory) + kMacroFileName;
+  e.helpFile.path =
+      homeDirectory(e, files.helpDirectory.empty() ? files.homeDirectory : files.helpDirectory) + help::kHelpFileName;
   if (!loadMacroFile(e.keys, p)) e.ui.message.pendingMessage = "Macro file invalid.  ";
   captureDisplay(p, e.workImage);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dos/names.h"
 #include "formats/com_program.h"
 #include "formats/native_file.h"
 #include "formats/source_code.h"
@@ -74,7 +75,7 @@ const SaveFormat& loadFormatOf(std::string_view fullName) {
   const std::size_t dot = tail.rfind('.');
   if (dot != std::string_view::npos) {
     for (const SaveFormat& f : kFormats)
-      if (f.extension == tail.substr(dot)) return f;
+      if (dosname::equalFolded(f.extension, tail.substr(dot))) return f;  // typed names keep their case
   }
   return kFormats.front();
 }

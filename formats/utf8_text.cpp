@@ -45,17 +45,27 @@ void appendPen(std::string& out, const Pen& pen, Utf8Colours colours) {
   out += 'm';
 }
 
+// A blank on black shows nothing: a row ends at its last cell that shows something (0
+// for a row that shows nothing).
+int lastShownColumn(const Page& page, int row, bool iceColours) {
+  int last = 0;
+  for (int column = 1; column <= kColumns; ++column) {
+    const auto at = static_cast<std::size_t>(cellOffset(column, row));
+    if (!blank(page[at]) || penOf(page[at + 1], iceColours).background != 0) last = column;
+  }
+  return last;
+}
+
 }  // namespace
 
 std::string utf8Text(const Page& page, Utf8Colours colours, bool iceColours) {
+  // Rows that show nothing at the foot are left out as blanks at a row's end are, so a
+  // short picture typed on a terminal does not scroll it.
+  int lastRow = kRows;
+  while (lastRow >= 1 && lastShownColumn(page, lastRow, iceColours) == 0) --lastRow;
   std::string out;
-  for (int row = 1; row <= kRows; ++row) {
-    // A blank on black shows nothing: the row ends at its last cell that shows something.
-    int last = 0;
-    for (int column = 1; column <= kColumns; ++column) {
-      const auto at = static_cast<std::size_t>(cellOffset(column, row));
-      if (!blank(page[at]) || penOf(page[at + 1], iceColours).background != 0) last = column;
-    }
+  for (int row = 1; row <= lastRow; ++row) {
+    const int last = lastShownColumn(page, row, iceColours);
     bool penSet = false;
     Pen current;
     for (int column = 1; column <= last; ++column) {

@@ -1,6 +1,6 @@
 // A picture as UTF-8 text for today's terminals: one line per row, colours as SGR
 // sequences (24-bit or the 16 standard colours) sent only where they change, trailing
-// blanks left out, ready to be typed with cat.
+// blanks and trailing blank rows left out, ready to be typed with cat.
 #pragma once
 #include <string>
 
@@ -10,7 +10,7 @@ namespace vx {
 
 enum class Utf8Colours { TrueColour, Sixteen };
 
-// The 25 rows of the page. With iceColours the blink bit is a bright background, else
+// The rows of the page down to the last that shows something. With iceColours the blink bit is a bright background, else
 // it blinks (SGR 5).
 std::string utf8Text(const Page& page, Utf8Colours colours, bool iceColours);
 

@@ -84,7 +84,7 @@ std::string joinedText(std::string_view first, std::string_view second) {
 
 bool isFileNameCharacter(std::uint8_t key) {
   const char c = static_cast<char>(key);
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kNamePunctuation.find(c) != std::string_view::npos;
+  return isLetter(c) || (c >= '0' && c <= '9') || kNamePunctuation.find(c) != std::string_view::npos;
 }
 
 bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
@@ -99,15 +99,20 @@ std::size_t lastSeparator(std::string_view name) {
 }
 
 void addDefaultExtension(std::string& name, std::string_view extension) {
-  if (name.find('.', lastSeparator(name)) == std::string::npos) name += extension;
+  const std::size_t start = lastSeparator(name);
+  if (name.find('.', start) != std::string::npos) return;
+  const std::string_view own = std::string_view(name).substr(start);
+  const bool upperOnly = std::any_of(own.begin(), own.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+                         std::none_of(own.begin(), own.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  name += upperOnly ? dosname::upper(extension) : dosname::lower(extension);
 }
 
 std::string expandPath(DosFiles& files, std::string_view name) {
-  std::string text = dosname::upper(name);
+  std::string text(name);
   std::replace(text.begin(), text.end(), '/', '\\');
   char drive = files.currentDrive();
   if (hasDrive(text)) {
-    drive = text[0];
+    drive = dosname::upper(text.substr(0, 1))[0];
     text.erase(0, 2);
   }
   if (text.empty() || text[0] != '\\') {

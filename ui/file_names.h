@@ -20,7 +20,7 @@ enum class SelectorMode {
   SaveName,      // a name to save under: it must be writable
 };
 
-// The keys a typed name may hold (after upper-casing). The slash is taken as well as
+// The keys a typed name may hold, letters of either case. The slash is taken as well as
 // the backslash, since both separate names on this system.
 bool isFileNameCharacter(std::uint8_t key);
 bool hasWildcard(std::string_view name);
@@ -31,14 +31,18 @@ void ensureBackslash(std::string& text);
 // when there is none. So name.substr(lastSeparator(name)) is the last name part.
 std::size_t lastSeparator(std::string_view name);
 // Appends the extension unless the last name part already holds a dot ("README." says
-// "no extension" and keeps its dot).
+// "no extension" and keeps its dot). The extension follows the case of that part: upper
+// case when it has capitals and no small letters ("NEON.VX"), else lower ("neon.vx",
+// "Neon.vx", "2024.vx").
 void addDefaultExtension(std::string& name, std::string_view extension);
 
 // The full, normalised name of a name typed while looking at the directory (anything
 // after its last separator, such as a pattern, is dropped): "X:NAME" goes against drive
 // X's current directory, "\NAME" against the directory's drive, "X:\NAME" stands as it
 // is and anything else is taken inside the directory. "." and ".." are resolved, the
-// slash becomes a backslash and letters are upper-cased.
+// slash becomes a backslash and the drive letter is upper-cased; the names keep the case
+// they were typed in (the disk matches them without regard to case, so an existing
+// file keeps its name and a new one is made as typed).
 std::string fullPath(DosFiles& files, std::string_view directory, std::string_view name);
 // A name on its own made full against the current directory of its drive.
 std::string expandPath(DosFiles& files, std::string_view name);

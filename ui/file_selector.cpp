@@ -404,7 +404,7 @@ void enter(Selector& s) {
 }
 
 void handleKey(Selector& s) {
-  std::uint8_t code = s.ui.keys.readKey();
+  const std::uint8_t code = s.ui.keys.readKey();
   if (code == kEsc && s.ui.keys.scanPending && s.ui.keys.scanPending()) {
     const std::uint8_t scanCode = s.ui.keys.readKey();
     if (!s.listMode) return;
@@ -412,7 +412,6 @@ void handleKey(Selector& s) {
       if (m.scan == scanCode) moveSelection(s, m.delta);
     return;
   }
-  if (code >= 'a' && code <= 'z') code = static_cast<std::uint8_t>(code - 'a' + 'A');
   if (code == kEsc) {
     s.done = true;
   } else if (code == kEnter) {

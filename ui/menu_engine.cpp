@@ -20,6 +20,8 @@ constexpr int kItemKeySlot = slot::MenuFirst + 5;
 constexpr int kHighlightSlot = slot::MenuFirst + 6;
 
 constexpr int kBarRow = 1, kBarEdgeRow = 2;
+// The mouse's logical buttons.
+constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 3;
 constexpr std::uint8_t kUpperHalfBlock = 223;
 // A prompt's pop-up: its frame corner, the pointer on its first line.
 constexpr int kPopupColumn = 3, kPopupRow = 5;
@@ -189,10 +191,19 @@ void followPointer(Engine& m) {
   }
 }
 
-std::string rightButtonChoice(const Engine& m) {
+// What a button let go of chooses: a title chosen as a whole, or the line under the
+// pointer; nothing elsewhere.
+std::string pointerChoice(const Engine& m) {
   if (m.open != 0 && m.title(m.open).items.empty()) return m.title(m.open).keys;
   if (m.highlighted != 0) return m.drop.item(m.highlighted).keys;
   return {};
+}
+
+// The pointer stands on the line it highlights, or on an open title chosen as a whole.
+bool pointerOnChoice(const Engine& m) {
+  if (m.highlighted != 0) return true;
+  const MouseInput& mouse = m.ui.mouse;
+  return m.open != 0 && m.title(m.open).items.empty() && mouse.row == kBarRow && titleAt(m, mouse.column) == m.open;
 }
 
 // An extended key: false when it means nothing here.
@@ -210,17 +221,19 @@ void extendedKey(Engine& m, std::uint8_t scanCode) {
 
 std::uint8_t upper(std::uint8_t c) { return static_cast<std::uint8_t>(std::toupper(c)); }
 
-// Runs the menus until a choice (its keys), Esc or a right-button release.
+// Runs the menus until a choice (its keys), Esc or a right-button release. The left
+// button chooses as the right does, but let go of anywhere else it leaves the menus open.
 std::string interact(Engine& m) {
   KeySource& keys = m.ui.keys;
   for (;;) {
     followPointer(m);
     if (waitMouseOrKey(m.ui)) {
       followPointer(m);
-      const bool chosen = buttonReleased(m.ui, 2);
-      buttonReleased(m.ui, 1);  // the other buttons mean nothing in the menus
-      buttonReleased(m.ui, 3);
-      if (chosen) return rightButtonChoice(m);
+      const bool right = buttonReleased(m.ui, kRightButton);
+      const bool left = buttonReleased(m.ui, kLeftButton);
+      buttonReleased(m.ui, kMiddleButton);  // the middle button means nothing in the menus
+      if (right) return pointerChoice(m);
+      if (left && pointerOnChoice(m)) return pointerChoice(m);
       continue;
     }
     const std::uint8_t key = keys.readKey();

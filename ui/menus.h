@@ -26,7 +26,7 @@ struct MenuTitle {
   int column = 1;              // screen column of the first letter
   std::uint8_t hotkeyScan = 0; // the Alt key that opens it inside the menus; 0: none
   std::vector<MenuItem> items;
-  // A title without items is chosen as a whole, by the right button only.
+  // A title without items is chosen as a whole, by a mouse button let go on it.
   std::string keys;
   bool available = true;       // false: greyed, skipped by Left and Right, never opened
 };

@@ -1,7 +1,11 @@
 #include "apps/common/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <span>
 #include <string_view>
+
+#include "formats/native_header.h"
 
 namespace vx {
 namespace {
@@ -14,20 +18,93 @@ std::optional<T> number(std::string_view text) {
   return value;
 }
 
+// Which program takes a switch.
+enum class Takers { Both, Editor, Viewer, KeyTest };
+
+struct SwitchHelp {
+  const char* form;  // the switch with its value
+  const char* text;  // what it does
+  Takers takers;
+};
+
+constexpr SwitchHelp kSwitchHelp[] = {
+    {"--help", "show this text and end", Takers::Both},
+    {"--version", "show the program's version and end", Takers::Both},
+    {"--keytest", "show the glyphs, the colours and every key and mouse report", Takers::KeyTest},
+    {"--ice", "show the blink bit as a bright background (iCE colours)", Takers::Both},
+    {"--baud N", "pace ANSI text as a modem line of N baud (300-115200)", Takers::Viewer},
+    {"--sauce", "end every ANSI, ASCII and Binary save with a SAUCE record", Takers::Editor},
+    {"--sauce-title TEXT", "the title of that record (implies --sauce)", Takers::Editor},
+    {"--sauce-author TEXT", "its author (implies --sauce)", Takers::Editor},
+    {"--sauce-group TEXT", "its group (implies --sauce)", Takers::Editor},
+    {"--letter-spacing 8|9", "the letter spacing the record and PNG images give", Takers::Editor},
+    {"--aspect legacy|square", "the aspect ratio the record gives", Takers::Editor},
+    {"--export FORMAT", "convert IN to OUT: utf8, png, ans, asc, bin, bsv, com, vx, c, pas, asm", Takers::Editor},
+    {"--colours 16|24", "utf8 export: the 16 SGR colours or 24-bit colour (the default)", Takers::Editor},
+    {"--home DIR", "the directory of the help and macro files (overrides VEXILON_HOME)", Takers::Both},
+    {"--headless", "run on a virtual screen, driven by a key script, for tests", Takers::Both},
+    {"--keys SCRIPT", "the key script of a headless run (- reads standard input)", Takers::Both},
+    {"--dump-screen FILE", "headless: write the last screen's cells to FILE", Takers::Both},
+    {"--dump-text", "headless: print the last screen as text", Takers::Both},
+    {"--trace FILE", "headless: log the run to FILE", Takers::Both},
+    {"--free-memory BYTES", "headless: the free memory the program finds", Takers::Both},
+    {"--video-mode 2|3|7", "headless: the video mode the program finds", Takers::Both},
+    {"--", "take every later argument as a plain argument", Takers::Both},
+};
+
+// The viewer's script: its plain arguments, read left to right.
+constexpr SwitchHelp kScriptHelp[] = {
+    {"FILE", "show a picture, an animation or a text file", Takers::Viewer},
+    {"/c", "clear the screen", Takers::Viewer},
+    {"/p", "turn the pause messages off or on again (on at the start)", Takers::Viewer},
+    {"/k", "wait for a key", Takers::Viewer},
+    {"/t<n>", "wait n seconds", Takers::Viewer},
+    {"/s<n>", "drawing delay of ANSI text and animations (0-255; 0, the start, is fastest)", Takers::Viewer},
+    {"/m<x>,<y>", "move the cursor to column x (1-80), row y (1-25)", Takers::Viewer},
+    {"/\"text\"", "write the text at the cursor", Takers::Viewer},
+    {"/f<file>", "read more script from an option file, a line at a time", Takers::Viewer},
+    {"@file", "the same as /f<file>", Takers::Viewer},
+};
+
+bool takes(const ProgramSwitches& switches, Takers takers) {
+  switch (takers) {
+    case Takers::Both: return true;
+    case Takers::Editor: return switches.editor;
+    case Takers::Viewer: return !switches.editor;
+    case Takers::KeyTest: return switches.keytest;
+  }
+  return false;
+}
+
+void helpLines(std::string& out, const ProgramSwitches& switches, std::span<const SwitchHelp> lines) {
+  constexpr std::size_t kFormWidth = 26;
+  for (const SwitchHelp& line : lines) {
+    if (!takes(switches, line.takers)) continue;
+    std::string form = std::string("  ") + line.form;
+    form.resize(std::max(form.size() + 2, kFormWidth), ' ');
+    out += form + line.text + "\n";
+  }
+}
+
 }  // namespace
 
-std::string usageLine(const ProgramSwitches& switches) {
-  std::string line = std::string("usage: ") + switches.name;
-  if (switches.keytest) line += " [--keytest]";
-  line += " [--ice]";
-  if (switches.editor)
-    line += " [--sauce] [--sauce-title T] [--sauce-author A] [--sauce-group G] [--letter-spacing 8|9] "
-            "[--aspect legacy|square]";
-  line += " [--headless --keys SCRIPT [--dump-screen FILE] [--dump-text] [--trace FILE] [--free-memory BYTES] "
-          "[--video-mode 2|3|7] [--home DIR]] ";
-  line += switches.operands;
-  if (switches.editor) line += "\n       " + std::string(switches.name) + " --export FORMAT IN OUT [--colours 16|24] [--ice] [--letter-spacing 8|9] [--sauce...]";
-  return line;
+std::string helpText(const ProgramSwitches& switches) {
+  const std::string name = switches.name;
+  std::string out = "usage: " + name + " [SWITCH...] " + switches.operands + "\n";
+  if (switches.editor) out += "       " + name + " --export FORMAT [SWITCH...] IN OUT\n";
+  out += "\nSwitches:\n";
+  helpLines(out, switches, kSwitchHelp);
+  if (!switches.editor) {
+    out += "\nScript (the plain arguments, read left to right; a \"/\" starts a group of options,\n"
+           "as in /cs10 or /pm1,24\"Press a Key\"kc):\n";
+    helpLines(out, switches, kScriptHelp);
+  }
+  out += "\nSee the manual page " + name + "(1) for the keys, the files and the environment.\n";
+  return out;
+}
+
+std::string versionLine(const ProgramSwitches& switches) {
+  return std::string(switches.name) + " " + std::string(kProgramVersion) + "\n";
 }
 
 std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramSwitches& switches, std::string& error) {
@@ -110,19 +187,14 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       if (!legacy) return std::nullopt;
       o.sauce.aspect = *legacy ? AspectRatio::Legacy : AspectRatio::Square;
     } else if (switches.editor && arg == "--export") {
-      if (i + 3 >= argc) {
-        error = "--export needs FORMAT IN OUT";
-        return std::nullopt;
-      }
-      ExportRequest request = o.exportRequest.value_or(ExportRequest{});
-      request.format = argv[++i];
-      request.input = argv[++i];
-      request.output = argv[++i];
-      // An empty FORMAT is told apart from --colours without --export below.
-      if (request.format.empty()) {
+      std::string format;
+      if (!value(format)) return std::nullopt;
+      if (format.empty()) {
         error = "--export: the FORMAT is empty";
         return std::nullopt;
       }
+      ExportRequest request = o.exportRequest.value_or(ExportRequest{});
+      request.format = format;
       o.exportRequest = request;
     } else if (switches.editor && arg == "--colours") {
       const std::optional<bool> sixteen = firstOf("16", "24");
@@ -132,10 +204,12 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       o.exportRequest = request;
     } else if (arg == "--help") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
     } else if (arg == "--") {
       for (++i; i < argc; ++i) o.arguments.emplace_back(argv[i]);
     } else {
-      error = "unknown switch " + std::string(arg);
+      error = "unknown switch " + std::string(arg) + " (--help lists the switches)";
       return std::nullopt;
     }
   }
@@ -145,9 +219,19 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
     error = "--colours goes with --export";
     return std::nullopt;
   }
-  if (o.exportRequest && (o.headless || o.keytest || !o.arguments.empty())) {
-    error = "--export takes no other file and runs without a screen";
+  if (o.exportRequest && (o.headless || o.keytest)) {
+    error = "--export runs without a screen";
     return std::nullopt;
+  }
+  if (o.exportRequest) {
+    // The plain arguments, wherever they stood among the switches, are IN and OUT.
+    if (o.arguments.size() != 2) {
+      error = "--export needs FORMAT IN OUT";
+      return std::nullopt;
+    }
+    o.exportRequest->input = o.arguments[0];
+    o.exportRequest->output = o.arguments[1];
+    o.arguments.clear();
   }
   if (headlessOnly && !o.headless) {
     error = "--keys, --dump-screen, --dump-text, --trace, --free-memory and --video-mode go with --headless";

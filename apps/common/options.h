@@ -10,7 +10,8 @@
 
 namespace vx {
 
-// vexilon --export FORMAT IN OUT: a file converted without a terminal.
+// vexilon --export FORMAT IN OUT: a file converted without a terminal. Its switches may
+// stand anywhere on the line; IN and OUT are the two plain arguments.
 struct ExportRequest {
   std::string format;  // utf8, png or a save format's extension (ans, bin, vx, ...)
   std::string input, output;
@@ -33,7 +34,8 @@ struct ProgramOptions {
   SauceWriting sauce;
   bool letterSpacingGiven = false;
   std::optional<ExportRequest> exportRequest;  // --export FORMAT IN OUT [--colours 16|24]
-  bool help = false;
+  bool help = false;     // --help
+  bool version = false;  // --version
   std::vector<std::string> arguments;
 };
 
@@ -47,6 +49,9 @@ struct ProgramSwitches {
 
 // Parses argv. On a bad switch returns nullopt and sets error to a one-line complaint.
 std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramSwitches& switches, std::string& error);
-std::string usageLine(const ProgramSwitches& switches);
+// --help: the usage, then one line per switch the program takes with what it does.
+std::string helpText(const ProgramSwitches& switches);
+// --version: the program's name and version on one line.
+std::string versionLine(const ProgramSwitches& switches);
 
 }  // namespace vx

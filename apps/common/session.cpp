@@ -1,6 +1,8 @@
 #include "apps/common/session.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,18 +11,82 @@
 
 #include "core/headless/headless_platform.h"
 #include "core/terminal/terminal_platform.h"
+#include "help/help_file.h"
 
 namespace vx {
 namespace {
 
-// The macro and help files live in $VEXILON_HOME, else beside the executable.
-std::string homeDirectory(const ProgramOptions& o) {
-  if (!o.home.empty()) return o.home;
-  if (const char* env = std::getenv("VEXILON_HOME"); env != nullptr && *env != '\0') return env;
+constexpr char kConfigFolder[] = "vexilon";
+
+namespace fs = std::filesystem;
+
+// The directories of the files the programs read and write, as host paths.
+struct HomeDirectories {
+  std::string files;  // what the editor writes: the macro file
+  std::string help;   // where the help file is read from
+};
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+fs::path programDirectory() {
   std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path().string();
-  return std::filesystem::current_path(ec).string();
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+// The help file lies beside the program in a build, or in the data directory of an
+// installed program; an absent file is looked for in the installed place.
+std::string helpDirectory() {
+  const fs::path beside = programDirectory();
+  std::error_code ec;
+  if (fs::is_regular_file(beside / help::kHelpFileName, ec)) return beside.string();
+  return (beside / VX_DATA_FROM_BIN).lexically_normal().string();
+}
+
+// $XDG_CONFIG_HOME/vexilon, else ~/.config/vexilon; a relative XDG_CONFIG_HOME counts
+// as unset, as the base directory rules say.
+fs::path configDirectory() {
+  const std::string xdg = environmentValue("XDG_CONFIG_HOME");
+  if (!xdg.empty() && fs::path(xdg).is_absolute()) return fs::path(xdg) / kConfigFolder;
+  std::string home = environmentValue("HOME");
+  if (home.empty())
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) home = user->pw_dir;
+  std::error_code ec;
+  if (home.empty()) home = fs::current_path(ec).string();
+  return fs::path(home) / ".config" / kConfigFolder;
+}
+
+// The configuration directory is made when missing, private to the user, so the first
+// macro saved has somewhere to go. A failure shows later, when the save says so.
+void makeConfigDirectory(const fs::path& directory) {
+  std::error_code ec;
+  fs::create_directories(directory.parent_path(), ec);
+  (void)::mkdir(directory.c_str(), 0700);
+}
+
+// --home, else $VEXILON_HOME, holds both; a relative one is taken from the working
+// directory at start-up, as the shell meant it. Otherwise the help file comes with the
+// program and what the editor writes goes to the user's configuration directory.
+HomeDirectories homeDirectories(const ProgramOptions& o, bool writesFiles) {
+  std::string chosen = !o.home.empty() ? o.home : environmentValue("VEXILON_HOME");
+  if (!chosen.empty()) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(chosen, ec);
+    if (!ec) chosen = absolute.lexically_normal().string();
+    return {chosen, chosen};
+  }
+  const fs::path config = configDirectory();
+  if (writesFiles) makeConfigDirectory(config);
+  return {config.string(), helpDirectory()};
+}
+
+void placeHomeDirectories(DosFiles& files, const ProgramOptions& o, const SessionSettings& settings) {
+  const HomeDirectories homes = homeDirectories(o, settings.switches.editor && !o.keytest);
+  files.homeDirectory = homes.files;
+  files.helpDirectory = homes.help;
 }
 
 int runBody(Platform& p, const ProgramOptions& o, const char* name, const ProgramBody& body, SessionOutput& out) {
@@ -51,12 +117,12 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
   std::string error;
   const auto parsed = parseOptions(argc, argv, settings.switches, error);
   if (!parsed) {
-    std::cerr << name << ": " << error << "\n" << usageLine(settings.switches) << "\n";
+    std::cerr << name << ": " << error << "\n";
     return 2;
   }
   const ProgramOptions& o = *parsed;
-  if (o.help) {
-    std::cout << usageLine(settings.switches) << "\n";
+  if (o.help || o.version) {
+    std::cout << (o.help ? helpText(settings.switches) : versionLine(settings.switches)) << std::flush;
     return 0;
   }
   if (o.exportRequest && settings.exporter) return settings.exporter(o);
@@ -79,7 +145,7 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
       return 2;
     }
     p->arguments = o.arguments;
-    p->files.homeDirectory = homeDirectory(o);
+    placeHomeDirectories(p->files, o, settings);
     p->display.iceColours = o.iceColours;
     SessionOutput out;
     const int code = runBody(*p, o, name, body, out);
@@ -105,7 +171,7 @@ int runSession(int argc, char** argv, const SessionSettings& settings, const Pro
     return 2;
   }
   p.arguments = o.arguments;
-  p.files.homeDirectory = homeDirectory(o);
+  placeHomeDirectories(p.files, o, settings);
   p.display.iceColours = o.iceColours;
   SessionOutput out;
   if (outputRedirected) out.standardOutput = &std::cout;

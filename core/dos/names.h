@@ -10,6 +10,7 @@ namespace vx::dosname {
 // Only ASCII letters fold: other bytes are kept as they are, so a host name in UTF-8
 // survives the trip through a listing and back byte for byte.
 std::string upper(std::string_view s);
+std::string lower(std::string_view s);
 bool equalFolded(std::string_view a, std::string_view b);
 
 inline bool isSeparator(char c) { return c == '\\' || c == '/'; }

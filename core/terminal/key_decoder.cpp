@@ -239,12 +239,33 @@ void KeyDecoder::mouseReport(int button, int column, int row, bool release, std:
   // The wheel and the extra buttons have nothing to stand for on the PC mouse.
   if (button < 0 || (button & kReportWheelOrExtra) != 0) return;
   const int which = button & kReportButtonBits;
+  const std::uint16_t bit = which == kReportButtonBits ? 0 : kDriverButton[which];
+  // A terminal larger than the picture reports cells beyond it. A press there is no
+  // click on the picture: that button is ignored until it is let go, wherever it goes
+  // meanwhile, and the pointer wandering out there with nothing held stays where it
+  // left the picture. A button pressed on the picture keeps being followed outside it,
+  // at the picture's edge, so a drag can reach the edge and its release always comes.
+  const bool outside = column < 1 || column > kColumns || row < 1 || row > kRows;
+  if ((ignored_ & bit) != 0) {
+    if (release) ignored_ = static_cast<std::uint16_t>(ignored_ & ~bit);
+    return;
+  }
+  if (outside) {
+    if (bit != 0 && !release && (buttons_ & bit) == 0) {
+      ignored_ |= bit;
+      return;
+    }
+    if (buttons_ == 0) {
+      if (which == kReportButtonBits) ignored_ = 0;  // nothing held any more
+      return;
+    }
+  }
   if (which == kReportButtonBits) {
-    buttons_ = 0;  // motion with nothing held, or an X10 release (which names no button)
+    buttons_ = ignored_ = 0;  // motion with nothing held, or an X10 release (which names no button)
   } else if (release) {
-    buttons_ = static_cast<std::uint16_t>(buttons_ & ~kDriverButton[which]);
+    buttons_ = static_cast<std::uint16_t>(buttons_ & ~bit);
   } else {
-    buttons_ |= kDriverButton[which];  // a press, or motion with that button held
+    buttons_ |= bit;  // a press, or motion with that button held
   }
   out.push_back(InputEvent::mouseEvent(std::clamp(column, 1, kColumns), std::clamp(row, 1, kRows), buttons_));
 }

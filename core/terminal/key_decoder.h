@@ -50,6 +50,7 @@ class KeyDecoder {
   bool discarding_ = false;          // eating an over-long sequence up to its final byte
   std::uint64_t discardUntil_ = 0;   // ... but not for ever
   std::uint16_t buttons_ = 0;        // physical mouse buttons held: bit 0 left, 1 right, 2 middle
+  std::uint16_t ignored_ = 0;        // buttons pressed outside the picture, ignored until let go
 };
 
 // ---- Shared by the two halves of the decoder ------------------------------------

@@ -50,7 +50,7 @@ std::optional<int> pcColour(int r, int g, int b) {
 
 // UTF-8 text with SGR colours back to cells: character and attribute, the blink bit
 // standing for a blinking foreground or a bright background alike. Cells after a line's
-// end are blanks on black.
+// end, and rows after the last line, are blanks on black.
 std::optional<Page> decodeUtf8(const std::string& text) {
   Page page{};
   for (std::size_t i = 1; i < page.size(); i += 2) page[i] = 0x07;
@@ -101,7 +101,7 @@ std::optional<Page> decodeUtf8(const std::string& text) {
                                                (blink || (background & 8) != 0 ? 0x80 : 0));
     }
   }
-  return row == kRows ? std::optional<Page>(page) : std::nullopt;
+  return page;  // rows left out at the foot are blank
 }
 
 bool blankCharacter(std::uint8_t c) { return c == 0 || c == ' ' || c == 255; }

@@ -208,13 +208,70 @@ TEST(KeyDecoder, MouseReportsKeepTheHeldButtons) {
        {mouse(10, 5, 1), mouse(11, 5, 1), mouse(11, 5, 3), mouse(12, 6, 2), mouse(12, 6, 6),
         mouse(12, 6, 4), mouse(13, 6, 0)}},
       {"\x1b[<0;3;3M\x1b[<64;3;3M\x1b[<65;3;3M\x1b[<0;3;3m", {mouse(3, 3, 1), mouse(3, 3, 0)}},
-      {"\x1b[<35;300;100M\x1b[<35;0;0M", {mouse(80, 25, 0), mouse(1, 1, 0)}},
       // Motion with nothing held clears a button whose release never came.
       {"\x1b[<2;5;5M\x1b[<35;6;5M", {mouse(5, 5, 2), mouse(6, 5, 0)}},
       // X10: a release names no button; motion carries 32.
       {"\x1b[M !!\x1b[M@\"!\x1b[M#\"!", {mouse(1, 1, 1), mouse(2, 1, 1), mouse(2, 1, 0)}},
-      {"\x1b[M\"\xff\xff", {mouse(80, 25, 2)}},
   });
+}
+
+// A terminal larger than the picture reports cells beyond it.
+TEST(KeyDecoder, ReportsBeyondThePictureCountOnlyForAButtonPressedOnIt) {
+  expectDecodes({
+      // A click out there and the pointer wandering there are nothing; a click on the picture is.
+      {"\x1b[<0;100;30M\x1b[<0;100;30m\x1b[<35;300;100M\x1b[<35;0;0M\x1b[<0;5;5M", {mouse(5, 5, 1)}},
+      // A button pressed out there stays ignored until let go, even dragged onto the picture.
+      {"\x1b[<0;90;5M\x1b[<32;50;5M\x1b[<0;50;5m\x1b[<35;51;5M", {mouse(51, 5, 0)}},
+      // A drag begun on the picture is followed at its edge, and its release comes.
+      {"\x1b[<0;70;5M\x1b[<32;95;30M\x1b[<0;95;30m", {mouse(70, 5, 1), mouse(80, 25, 1), mouse(80, 25, 0)}},
+      // The right button pressed out there while the left drags on the picture.
+      {"\x1b[<0;10;5M\x1b[<2;99;5M\x1b[<2;99;5m\x1b[<0;10;5m", {mouse(10, 5, 1), mouse(10, 5, 0)}},
+      // X10: a press out there and its release, which names no button.
+      {"\x1b[M\"\xff\xff\x1b[M#\xff\xff\x1b[M %%", {mouse(5, 5, 1)}},
+  });
+}
+
+// Random presses, releases and motion in and beyond the picture of a 100 x 32 terminal,
+// against the rules: what is given lies on the picture, holds exactly the buttons
+// pressed on it, and comes for every report about them; the rest is never given.
+TEST(KeyDecoder, RandomMouseReportsKeepToThePicture) {
+  std::mt19937 random(24);
+  KeyDecoder d;
+  constexpr std::uint16_t kBit[] = {1, 4, 2};  // report button 0 left, 1 middle, 2 right
+  enum Held { Up, OnPicture, Beyond };
+  Held held[3] = {Up, Up, Up};
+  for (int i = 0; i < 20000; ++i) {
+    const int button = static_cast<int>(random() % 3);
+    const int column = 1 + static_cast<int>(random() % 100), row = 1 + static_cast<int>(random() % 32);
+    const bool inside = column <= 80 && row <= 25;
+    const bool anyHeld = held[0] != Up || held[1] != Up || held[2] != Up;
+    char report[32];
+    bool given;
+    if (random() % 4 == 0 && !anyHeld) {  // motion with nothing held
+      std::snprintf(report, sizeof report, "\x1b[<35;%d;%dM", column, row);
+      given = inside;
+    } else if (held[button] == Up) {
+      std::snprintf(report, sizeof report, "\x1b[<%d;%d;%dM", button, column, row);
+      held[button] = inside ? OnPicture : Beyond;
+      given = inside;
+    } else {
+      const bool release = random() % 2 == 0;  // else a drag
+      std::snprintf(report, sizeof report, "\x1b[<%d;%d;%d%c", button + (release ? 0 : 32), column, row,
+                    release ? 'm' : 'M');
+      given = held[button] == OnPicture;
+      if (release) held[button] = Up;
+    }
+    std::uint16_t buttons = 0;
+    for (int b = 0; b < 3; ++b)
+      if (held[b] == OnPicture) buttons |= kBit[b];
+    Events out;
+    d.feed(report, 0, out);
+    SCOPED_TRACE(std::string(report + 1) + " at step " + std::to_string(i));
+    ASSERT_EQ(out.size(), given ? 1u : 0u);
+    if (given) {
+      EXPECT_EQ(out[0], mouse(std::min(column, 80), std::min(row, 25), buttons));
+    }
+  }
 }
 
 TEST(KeyDecoder, LoneEscIsEscOnlyAfterItsTimeout) {

@@ -53,9 +53,17 @@ TEST(Menus, EveryItemTypesItsCommandKeys) {
       {true, "<Alt-A>I", "Alt-J I"},      {true, "<Alt-A>L", "Alt-J L"},    {true, "<Alt-A>k", "Alt-J K"},
       {true, "<Alt-A>M", "Alt-J M"},      {true, "<Alt-A>R", "Alt-J R"},    {true, "<Alt-A>P", "Alt-J P"},
       {true, "<Alt-T>A", "Alt-J N"},
-      // Help has no items: only the right button chooses it, and Enter does nothing.
+      // Help has no items: a mouse button chooses it, and Enter does nothing.
       {false, "<Mouse:74,1><Click:R>", "Alt-H"},
+      {false, "<Mouse:74,1><Click:L>", "Alt-H"},
       {false, "<Mouse:74,1><Enter><Esc>", ""},
+      // The left button chooses the line under it as the right does; let go anywhere
+      // else, it leaves the menus open where the right button closes them.
+      {false, "<Mouse:64,1><Mouse:66,3><Click:L>", "Alt-M"},
+      {false, "<Mouse:64,1><Mouse:66,3><Mouse:64,1><Click:L><Mouse:66,4><Click:L>", "Alt-E T"},
+      {false, "<Mouse:64,1><Mouse:40,20><Click:L><Mouse:66,3><Enter>", "Alt-M"},
+      {false, "<Mouse:64,1><Mouse:40,20><Click:R><Mouse:66,3><Enter>", ""},
+      {false, "<Mouse:74,1><Mouse:74,20><Click:L><Esc>", ""},
       // Outside Animator mode Alt-A opens nothing: C still chooses in the Screen menu.
       {false, "<Alt-S><Alt-A>C", "Alt-C"},
   };

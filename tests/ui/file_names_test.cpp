@@ -29,8 +29,11 @@ TEST(FileNames, PathPiecesFollowTheSeparators) {
       {"C:PIC", 2, "C:PIC.ANS", "C:PIC"},
       {"C:\\ART.V1\\PIC", 10, "C:\\ART.V1\\PIC.ANS", "C:PIC"},  // a dot in a directory is no extension
       {"C:\\ART\\PIC.BIN", 7, "C:\\ART\\PIC.BIN", "C:PIC.BIN"},
-      {"art/pic", 4, "art/pic.ANS", "art/pic"},
-      {"C:\\", 3, "C:\\.ANS", "C:"},
+      {"art/pic", 4, "art/pic.ans", "art/pic"},  // the extension takes the case of the name
+      {"ART/Pic", 4, "ART/Pic.ans", "ART/Pic"},
+      {"art/PIC2", 4, "art/PIC2.ANS", "art/PIC2"},
+      {"2024", 0, "2024.ans", "2024"},
+      {"C:\\", 3, "C:\\.ans", "C:"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lastSeparator(c.name), c.lastSeparator) << c.name;
@@ -55,8 +58,8 @@ TEST(FileNames, EveryFormatLetterHasItsExtensionAndOthersNone) {
 }
 
 TEST(FileNames, TypedNamesTakeOnlyNameCharacters) {
-  for (const char c : std::string("AZ09!#$%&'()*-.:?@\\/^_{}")) EXPECT_TRUE(isFileNameCharacter(static_cast<std::uint8_t>(c))) << c;
-  for (const char c : std::string("az ,;<>|\"+=[]~`\x1b\x7f")) EXPECT_FALSE(isFileNameCharacter(static_cast<std::uint8_t>(c))) << c;
+  for (const char c : std::string("AZaz09!#$%&'()*-.:?@\\/^_{}")) EXPECT_TRUE(isFileNameCharacter(static_cast<std::uint8_t>(c))) << c;
+  for (const char c : std::string(" ,;<>|\"+=[]~`\x1b\x7f")) EXPECT_FALSE(isFileNameCharacter(static_cast<std::uint8_t>(c))) << c;
 }
 
 // A scratch directory as the current directory of the DOS namespace.
@@ -96,7 +99,8 @@ TEST_F(DiskTest, FullPathPutsTheNameWhereTheDirectoryAndItsFormSay) {
       {"D:\\WORK\\*.*", "C:\\X\\..\\Y\\.\\Z", "C:\\Y\\Z"},
       {"C:\\WORK\\ART\\*.BIN", "..", "C:\\WORK"},
       {"C:\\WORK\\*.*", "..\\..\\..", "C:\\"},  // never above the root
-      {"C:\\WORK\\", "sub/pic.ans", "C:\\WORK\\SUB\\PIC.ANS"},
+      {"C:\\WORK\\", "sub/pic.ans", "C:\\WORK\\sub\\pic.ans"},  // names keep their case
+      {"D:\\WORK\\*.*", "c:\\Art", "C:\\Art"},
       {"C:\\WORK\\", "*.BIN", "C:\\WORK\\*.BIN"},
       {"", "PIC", here + "\\PIC"},
   };
@@ -129,7 +133,7 @@ TEST_F(DiskTest, CheckingANameCompletesItAndTestsTheDiskLeavingNothingBehind) {
       {Load, 'A', "*.ANS", false, "C:*.ANS", invalid, false, false},
       {Load, 'A', "D:PIC", false, "D:\\PIC.ANS", invalid, false, false},  // drive not ready
       {Save, 'B', "NEW", true, dos("\\NEW.BIN"), "", false, true},
-      {Save, 'A', "readme", true, dos("\\README.ANS"), "", true, false},
+      {Save, 'A', "readme", true, dos("\\readme.ans"), "", true, false},  // README.ANS, found whatever the case
       {Save, 'V', "SUB\\NEW", true, dos("\\SUB\\NEW.VX"), "", false, true},
       {Save, 'A', "SUB.", false, dos("\\SUB"), invalid, false, false},
       {Save, 'A', "\\NO\\SUCH\\X", false, "C:\\NO\\SUCH\\X.ANS", invalid, false, false},
