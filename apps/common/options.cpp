@@ -1,6 +1,7 @@
 #include "apps/common/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace vx {
@@ -14,6 +15,11 @@ std::optional<T> number(std::string_view text) {
   return value;
 }
 
+// The longest film a recording is fitted into: a day.
+constexpr double kMaxDurationSeconds = 86400;
+constexpr int kMaxFramesPerSecond = 1000;
+constexpr int kMaxFrameCap = 100000;
+
 }  // namespace
 
 std::string usageLine(const ProgramSwitches& switches) {
@@ -26,7 +32,8 @@ std::string usageLine(const ProgramSwitches& switches) {
   line += " [--headless --keys SCRIPT [--dump-screen FILE] [--dump-text] [--trace FILE] [--free-memory BYTES] "
           "[--video-mode 2|3|7] [--home DIR]] ";
   line += switches.operands;
-  if (switches.editor) line += "\n       " + std::string(switches.name) + " --export FORMAT IN OUT [--colours 16|24] [--ice] [--letter-spacing 8|9] [--sauce...]";
+  if (switches.editor) line += "\n       " + std::string(switches.name) + " --export FORMAT IN OUT [--colours 16|24] [--ice] [--letter-spacing 8|9] [--sauce...]"
+                            " [--fps N | --duration SECONDS] [--max-frames N] [--loop]";
   return line;
 }
 
@@ -53,6 +60,11 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       if (word == first || word == second) return word == first;
       error = std::string(arg) + " takes " + std::string(first) + " or " + std::string(second);
       return std::nullopt;
+    };
+    // The export's switches may come before --export itself.
+    auto exportRequest = [&o]() -> ExportRequest& {
+      if (!o.exportRequest) o.exportRequest.emplace();
+      return *o.exportRequest;
     };
     std::string v;
     if (arg == "--headless") {
@@ -116,6 +128,27 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       ExportRequest request = o.exportRequest.value_or(ExportRequest{});
       request.colourBits = *sixteen ? 16 : 24;
       o.exportRequest = request;
+    } else if (switches.editor && (arg == "--fps" || arg == "--max-frames")) {
+      if (!value(v)) return std::nullopt;
+      const bool fps = arg == "--fps";
+      const std::optional<int> n = number<int>(v);
+      const int most = fps ? kMaxFramesPerSecond : kMaxFrameCap;
+      if (!n || *n < 1 || *n > most) {
+        error = std::string(arg) + " takes a whole number from 1 to " + std::to_string(most);
+        return std::nullopt;
+      }
+      FramePacing& pacing = exportRequest().pacing;
+      (fps ? pacing.framesPerSecond : pacing.maxFrames) = *n;
+    } else if (switches.editor && arg == "--duration") {
+      if (!value(v)) return std::nullopt;
+      const std::optional<double> seconds = number<double>(v);
+      if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > kMaxDurationSeconds) {
+        error = "--duration takes seconds, more than 0 and at most " + std::to_string(static_cast<int>(kMaxDurationSeconds));
+        return std::nullopt;
+      }
+      exportRequest().pacing.durationSeconds = *seconds;
+    } else if (switches.editor && arg == "--loop") {
+      exportRequest().loop = true;
     } else if (arg == "--help") {
       o.help = true;
     } else if (arg == "--") {
@@ -128,7 +161,7 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
   const bool headlessOnly = !o.keysPath.empty() || !o.dumpScreenPath.empty() || o.dumpText || !o.tracePath.empty() ||
                             o.freeMemory || o.videoMode;
   if (o.exportRequest && o.exportRequest->format.empty()) {
-    error = "--colours goes with --export";
+    error = "--colours, --fps, --duration, --max-frames and --loop go with --export";
     return std::nullopt;
   }
   if (o.exportRequest && (o.headless || o.keytest || !o.arguments.empty())) {

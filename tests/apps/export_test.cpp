@@ -18,6 +18,7 @@
 #include "core/cp437.h"
 #include "core/vga_palette.h"
 #include "formats/sauce.h"
+#include "run_vexilon.h"
 #include "temp_dir.h"
 
 namespace vx {
@@ -25,34 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct RunResult {
-  int exitCode = -1;
-  std::string errors;
-};
-
-RunResult vexilon(const std::string& arguments, const test::TempDir& dir) {
-  const std::string errors = (dir.path / "stderr.txt").string();
-  const int status = std::system((std::string(VX_VEXILON_BIN) + " " + arguments + " 2>" + quoted(errors)).c_str());
-  std::ifstream in(errors);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
-}
-
-RunResult exportFile(const std::string& format, const fs::path& in, const fs::path& out, const test::TempDir& dir,
-               const std::string& extra = "") {
-  return vexilon("--export " + format + " " + quoted(in.string()) + " " + quoted(out.string()) + extra, dir);
-}
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::contents;
+using test::exportFile;
+using test::quoted;
+using test::RunResult;
+using test::vexilon;
 
 // The 24-bit SGR colours back to PC colours.
 std::optional<int> pcColour(int r, int g, int b) {
@@ -244,8 +222,8 @@ TEST(Export, FailuresSayWhyOnOneLineAndWriteNothing) {
     fs::path output;
   };
   const Case cases[] = {
-      {"unknown format", "--export gif " + quoted(picture.string()) + " " + quoted((dir.path / "A.GIF").string()),
-       dir.path / "A.GIF"},
+      {"unknown format", "--export mp4 " + quoted(picture.string()) + " " + quoted((dir.path / "A.MP4").string()),
+       dir.path / "A.MP4"},
       {"missing input", "--export png " + quoted((dir.path / "NONE.ANS").string()) + " " +
                             quoted((dir.path / "B.PNG").string()),
        dir.path / "B.PNG"},
