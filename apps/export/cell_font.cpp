@@ -1,8 +1,6 @@
 #include "apps/export/cell_font.h"
 
-#include <gd.h>
-
-#include <memory>
+#include "apps/export/gd_image.h"
 
 namespace vx {
 namespace {
@@ -32,16 +30,12 @@ std::string sampleSheet() {
   return cells;
 }
 
-struct ImageFree {
-  void operator()(gdImagePtr image) const { gdImageDestroy(image); }
-};
-
 }  // namespace
 
 std::optional<CellFont> CellFont::learn(const PngOptions& options, std::string& error) {
   const std::optional<std::string> png = renderPng(sampleSheet(), options, error);
   if (!png) return std::nullopt;
-  const std::unique_ptr<gdImage, ImageFree> sheet(
+  const GdImage sheet(
       gdImageCreateFromPngPtr(static_cast<int>(png->size()), const_cast<char*>(png->data())));
   CellFont font;
   font.width_ = options.letterSpacing;

@@ -171,6 +171,9 @@ int runExport(const ProgramOptions& options) {
   e.loadSave.sauce = options.sauce;
   e.loadSave.iceColours = options.iceColours;
   setUpWork(e, planMemory(platform.freeMemory, e.settings.pageCount, e.settings.animationCapacity));
+  // A recording replays into the pages as it loads; nobody is there to answer its key
+  // pauses, so they pass unannounced.
+  e.playback.pauseMessages = false;
 
   PrivateCopy copy;
   const std::string dosName = dosNameOf(input, platform.files, copy);

@@ -1,14 +1,12 @@
 #include "apps/export/gif_export.h"
 
-#include <gd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <memory>
 
 #include "apps/export/cell_font.h"
+#include "apps/export/gd_image.h"
 
 namespace vx {
 namespace {
@@ -23,11 +21,6 @@ constexpr int kLoopForever = 0;
 constexpr int kNoLoop = -1;  // no looping extension: played once
 constexpr int kGlobalColourMap = 1;
 constexpr int kNoLocalColourMap = 0;
-
-struct ImageFree {
-  void operator()(gdImagePtr image) const { gdImageDestroy(image); }
-};
-using Image = std::unique_ptr<gdImage, ImageFree>;
 
 // One frame image, painted cell by cell where the picture changed.
 class Canvas {
@@ -85,7 +78,7 @@ class Canvas {
   }
 
   const CellFont& font_;
-  Image image_;
+  GdImage image_;
   std::array<int, 16> foreground_{}, background_{};
   Page painted_{};
   bool paintAll_ = true;  // nothing painted yet: the first picture paints every cell

@@ -127,9 +127,9 @@ void expectWellTimed(const Cast& cast) {
   EXPECT_DOUBLE_EQ(cast.events.back().time, cast.duration);
 }
 
+#if VX_HAVE_VTERM
 bool blankCharacter(std::uint8_t c) { return c == 0 || c == ' ' || c == 255; }
 
-#if VX_HAVE_VTERM
 // The first cell of rows 1..lastRow where the terminal, fed the whole cast, differs
 // from the picture; "" when none does.
 std::string castDifference(const Cast& cast, const Page& picture, int lastRow) {
@@ -258,28 +258,48 @@ AnimationRecord drawn(int column, int row, char character, Attribute attribute =
   return {cellWhere(column, row, 1), static_cast<std::uint16_t>(static_cast<std::uint8_t>(character) | attribute << 8)};
 }
 
-// Six cells on row 1, a timed pause of a second, a marker and a cursor rest that play
-// no part, then six cells on row 24 (a row the editor's screen keeps for its status).
+// Six cells on row 1, a timed pause of a second and two key pauses (three seconds in
+// all), a marker and a cursor rest that play no part, then six cells on row 24 (a row
+// the editor's screen keeps for its status).
 std::vector<AnimationRecord> twelveCellsAndAPause() {
   std::vector<AnimationRecord> records;
   for (int i = 0; i < 6; ++i) records.push_back(drawn(i + 1, 1, static_cast<char>('A' + i)));
   records.push_back({commandWhere(command::TimedPause, 1), 0});
+  records.push_back({commandWhere(command::KeyPause, 0), 0});
+  records.push_back({commandWhere(command::KeyPause, 0), 0});
   records.push_back({commandWhere(command::Marker, 0), 0});
   records.push_back({cellWhere(40, 12, 1), 0});
   for (int i = 0; i < 6; ++i) records.push_back(drawn(i + 10, 24, static_cast<char>('G' + i), 0x4F));
   return records;
 }
 
-// The editor's own screen after it loads the file from its command line.
-Page editorScreenAfterLoading(const fs::path& file) {
+// The editor's own screen after it loads the file from its command line (its key
+// pauses answered); nothing when the recording filled the editor's buffer, since the
+// editor then shows the replay of what fitted, and the films the whole picture.
+std::optional<Page> editorScreenAfterLoading(const fs::path& file) {
   TempDir dir;
   fs::copy_file(file, dir.path / ("PICTURE" + file.extension().string()));
   test::RigSetup setup;
   setup.homeDirectory = setup.workDirectory = dir.path.string();
   setup.arguments = {"PICTURE" + file.extension().string()};
-  const test::EditorRig rig = test::EditorRig::run("<Esc>", setup);
+  const test::EditorRig rig = test::EditorRig::run("<Esc><Enter><Enter>", setup);
+  const AnimationBuffer& recording = rig.editor->animation;
+  if (recording.used == recording.capacity) return std::nullopt;
   return rig.platform->display.memory;
 }
+
+#if VX_HAVE_VTERM
+// The picture as the export loads it, all 25 rows.
+Page exportedPicture(const fs::path& in, const TempDir& dir) {
+  const fs::path out = dir.path / "picture.bin";
+  EXPECT_EQ(exportFile("bin", in, out, dir).exitCode, 0);
+  const std::string bin = contents(out);
+  Page picture{};
+  EXPECT_EQ(bin.size(), picture.size());
+  std::copy_n(bin.begin(), std::min(bin.size(), picture.size()), picture.begin());
+  return picture;
+}
+#endif
 
 TEST(RecordingExport, CastEndsOnTheEditorsPictureInTimeOrder) {
   const TempDir dir;
@@ -295,7 +315,8 @@ TEST(RecordingExport, CastEndsOnTheEditorsPictureInTimeOrder) {
     expectWellTimed(*cast);
     EXPECT_FALSE(cast->title.empty());
 #if VX_HAVE_VTERM
-    EXPECT_EQ(castDifference(*cast, editorScreenAfterLoading(in), kRows - 2), "");
+    const std::optional<Page> shown = editorScreenAfterLoading(in);
+    EXPECT_EQ(castDifference(*cast, shown ? *shown : exportedPicture(in, dir), kRows - 2), "");
 #endif
   }
 }
@@ -306,7 +327,10 @@ TEST(RecordingExport, PacingGivesThePromisedFramesAndLength) {
   const TempDir dir;
   dir.write("OWN.VX", test::animationFile(twelveCellsAndAPause()));
   std::string still(kPageBytes, '\0');
-  for (int at = 0; at < kPageBytes; at += 2) still[static_cast<std::size_t>(at)] = static_cast<char>('a' + at % 26), still[static_cast<std::size_t>(at) + 1] = 0x17;
+  for (std::size_t at = 0; at < still.size(); at += 2) {
+    still[at] = static_cast<char>('a' + at % 26);
+    still[at + 1] = 0x17;
+  }
   dir.write("STILL.BIN", still);
   struct Case {
     const char* file;
@@ -317,15 +341,16 @@ TEST(RecordingExport, PacingGivesThePromisedFramesAndLength) {
   };
   const Case cases[] = {
       {"STILL.BIN", "", 1, 200, -1},
-      // A frame a record at 30 a second; the pause holds the sixth frame.
-      {"OWN.VX", "", 12, 340, 5},
-      {"OWN.VX", " --fps 4", 12, 600, 5},
-      // Twelve records and the pause fitted into five seconds.
+      // A frame a record at 30 a second; the pauses hold the sixth frame.
+      {"OWN.VX", "", 12, 540, 5},
+      {"OWN.VX", " --fps 4", 12, 800, 5},
+      // Twelve records and the pauses fitted into five seconds.
       {"OWN.VX", " --duration 5", 12, 700, 5},
-      // Four frames at most: four records a frame, the pause ending the second early.
-      {"OWN.VX", " --max-frames 4", 4, 310, 1},
+      // Four frames at most, three kept for the pauses: the first pause ends the first
+      // frame, and the rest of the records make the second.
+      {"OWN.VX", " --max-frames 4", 2, 503, 0},
       // Frames of a hundredth are too short for a browser: every other one is left out.
-      {"OWN.VX", " --fps 100", 6, 312, 2},
+      {"OWN.VX", " --fps 100", 6, 512, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + c.switches);
@@ -348,6 +373,110 @@ TEST(RecordingExport, PacingGivesThePromisedFramesAndLength) {
   }
 }
 
+TEST(RecordingExport, BadInputSaysWhyAndLeavesOutAsItWas) {
+  const TempDir dir;
+  dir.write("OWN.VX", test::animationFile(twelveCellsAndAPause()));
+  dir.write("KEEP.GIF", "the old file");
+  fs::create_directory(dir.path / "FOLDER");
+  const std::string own = quoted((dir.path / "OWN.VX").string()), keep = quoted((dir.path / "KEEP.GIF").string());
+  struct Case {
+    std::string arguments;
+    int exitCode;  // 1: the export failed, one line; 2: the command line is wrong, with the usage
+  };
+  const Case cases[] = {
+      {"--export gif " + quoted((dir.path / "NONE.VX").string()) + " " + keep, 1},
+      {"--export cast " + quoted((dir.path / "FOLDER").string()) + " " + keep, 1},
+      {"--export cast " + own + " " + quoted((dir.path / "NONE" / "A.CAST").string()), 1},
+      // The pauses alone last longer than asked for.
+      {"--export gif " + own + " " + keep + " --duration 3", 1},
+      {"--export gif " + own + " " + keep + " --fps 0", 2},
+      {"--export gif " + own + " " + keep + " --fps 2.5", 2},
+      {"--export gif " + own + " " + keep + " --fps 1001", 2},
+      {"--export gif " + own + " " + keep + " --duration 0", 2},
+      {"--export gif " + own + " " + keep + " --duration -4", 2},
+      {"--export gif " + own + " " + keep + " --duration nan", 2},
+      {"--export gif " + own + " " + keep + " --duration 86401", 2},
+      {"--export gif " + own + " " + keep + " --max-frames 0", 2},
+      {"--export gif " + own + " " + keep + " --max-frames many", 2},
+      {"--export gif " + own + " " + keep + " --fps", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult run = test::vexilon(c.arguments, dir);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.errors.rfind("vexilon: ", 0), 0u) << run.errors;
+    if (c.exitCode == 1) {
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+    EXPECT_EQ(dir.read("KEEP.GIF"), "the old file");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"FOLDER", "KEEP.GIF", "OWN.VX", "stderr.txt"}));
+  }
+}
+
+#if VX_HAVE_GIFLIB && VX_HAVE_VTERM
+// Random recordings (cells in every colour, cursor rests, pauses of both kinds, markers)
+// under random pacing: both films end on the exported picture, the GIF within its frame
+// cap and as long as the cast, a fitted film as long as asked.
+TEST(RecordingExport, RandomRecordingsKeepTheRules) {
+  std::mt19937 random(2027);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const TempDir dir;
+    std::vector<AnimationRecord> records(static_cast<std::size_t>(below(300)));
+    double pauses = 0;
+    long drawing = 0;
+    for (AnimationRecord& r : records) {
+      const int kind = below(40);
+      if (kind == 0) {
+        const int seconds = below(3);
+        r = {commandWhere(command::TimedPause, seconds), 0};
+        pauses += seconds;
+      } else if (kind == 1) {
+        r = {commandWhere(command::KeyPause, 0), 0};
+        pauses += 1;
+      } else if (kind == 2) {
+        r = {commandWhere(command::Marker, below(10)), 0};
+      } else if (kind == 3) {
+        r = {cellWhere(1 + below(kColumns), 1 + below(kRows), 1), 0};
+      } else {
+        r = drawn(1 + below(kColumns), 1 + below(kRows), static_cast<char>(1 + below(255)),
+                  static_cast<Attribute>(below(256)));
+        ++drawing;
+      }
+    }
+    dir.write("REC.VX", test::animationFile(records));
+    const int maxFrames = 1 + below(40);
+    std::string switches = " --max-frames " + std::to_string(maxFrames) + " --fps " + std::to_string(1 + below(120));
+    const std::optional<double> duration =
+        below(2) == 0 ? std::optional<double>(pauses + 1 + below(10)) : std::nullopt;
+    if (duration) switches += " --duration " + std::to_string(static_cast<int>(*duration));
+    if (below(2) == 0) switches += " --loop";
+    SCOPED_TRACE(switches);
+
+    const fs::path in = dir.path / "REC.VX";
+    for (const char* format : {"cast", "gif"}) {
+      const RunResult run = exportFile(format, in, dir.path / (std::string("film.") + format), dir, switches);
+      ASSERT_EQ(run.exitCode, 0) << run.errors;
+    }
+    const std::optional<Cast> cast = parseCast(contents(dir.path / "film.cast"));
+    ASSERT_TRUE(cast);
+    expectWellTimed(*cast);
+    if (duration && drawing > 0) {
+      EXPECT_NEAR(cast->duration, *duration + 2, 1e-3);
+    }
+    EXPECT_EQ(castDifference(*cast, exportedPicture(in, dir), kRows), "");
+
+    const std::optional<Film> film = readGif(contents(dir.path / "film.gif"));
+    ASSERT_TRUE(film);
+    EXPECT_GE(film->frames, 1);
+    EXPECT_LE(film->frames, maxFrames);
+    EXPECT_EQ(film->ticks, std::lround(cast->duration * 100));
+    EXPECT_EQ(lastFrameDifference(*film, in, dir), "");
+  }
+}
+#endif
+
 #if VX_HAVE_GIFLIB
 TEST(RecordingExport, LoopOnlyWhenAsked) {
   const TempDir dir;
@@ -365,7 +494,9 @@ TEST(RecordingExport, CorpusAnimationFitsTheFrameCap) {
   ASSERT_EQ(exportFile("gif", in, out, dir).exitCode, 0);
   const std::optional<Film> film = readGif(contents(out));
   ASSERT_TRUE(film);
-  EXPECT_EQ(film->frames, kDefaultMaxFrames);
+  // Runs of frames that look the same are one frame of the GIF.
+  EXPECT_GT(film->frames, 1);
+  EXPECT_LE(film->frames, kDefaultMaxFrames);
   EXPECT_EQ(lastFrameDifference(*film, in, dir), "");
 }
 #endif
