@@ -236,10 +236,12 @@ std::vector<std::uint32_t> readPng(const std::string& bytes, int& width, int& he
   return pixels;
 }
 
-// The GIF's last frame against the PNG export of the same file: "" when every pixel agrees.
-std::string lastFrameDifference(const Film& film, const fs::path& in, const TempDir& dir) {
+// The GIF's last frame against the PNG export of the same file with the same switches:
+// "" when every pixel agrees.
+std::string lastFrameDifference(const Film& film, const fs::path& in, const TempDir& dir,
+                                const std::string& switches = "") {
   const fs::path png = dir.path / "expected.png";
-  if (exportFile("png", in, png, dir).exitCode != 0) return "no PNG export";
+  if (exportFile("png", in, png, dir, switches).exitCode != 0) return "no PNG export";
   int width = 0, height = 0;
   const std::vector<std::uint32_t> want = readPng(contents(png), width, height);
   if (width != film.width || height != film.height) return "the sizes differ";
@@ -259,8 +261,9 @@ AnimationRecord drawn(int column, int row, char character, Attribute attribute =
 }
 
 // Six cells on row 1, a timed pause of a second and two key pauses (three seconds in
-// all), a marker and a cursor rest that play no part, then six cells on row 24 (a row
-// the editor's screen keeps for its status).
+// all), a marker and a cursor rest that play no part, then six blinking cells on row 24
+// (a row the editor's screen keeps for its status; iCE turns blinking into a bright
+// background).
 std::vector<AnimationRecord> twelveCellsAndAPause() {
   std::vector<AnimationRecord> records;
   for (int i = 0; i < 6; ++i) records.push_back(drawn(i + 1, 1, static_cast<char>('A' + i)));
@@ -269,7 +272,7 @@ std::vector<AnimationRecord> twelveCellsAndAPause() {
   records.push_back({commandWhere(command::KeyPause, 0), 0});
   records.push_back({commandWhere(command::Marker, 0), 0});
   records.push_back({cellWhere(40, 12, 1), 0});
-  for (int i = 0; i < 6; ++i) records.push_back(drawn(i + 10, 24, static_cast<char>('G' + i), 0x4F));
+  for (int i = 0; i < 6; ++i) records.push_back(drawn(i + 10, 24, static_cast<char>('G' + i), 0xCF));
   return records;
 }
 
@@ -351,6 +354,8 @@ TEST(RecordingExport, PacingGivesThePromisedFramesAndLength) {
       {"OWN.VX", " --max-frames 4", 2, 503, 0},
       // Frames of a hundredth are too short for a browser: every other one is left out.
       {"OWN.VX", " --fps 100", 6, 512, 2},
+      // Nine-pixel cells and iCE colours, as the PNG export draws them.
+      {"OWN.VX", " --letter-spacing 9 --ice", 12, 540, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + c.switches);
@@ -368,7 +373,7 @@ TEST(RecordingExport, PacingGivesThePromisedFramesAndLength) {
     EXPECT_EQ(film->ticks, c.ticks);
     for (int i = 0; i + 1 < film->frames; ++i)
       EXPECT_EQ(film->delays[static_cast<std::size_t>(i)] >= 100, i == c.pauseFrame) << "frame " << i;
-    EXPECT_EQ(lastFrameDifference(*film, in, dir), "");
+    EXPECT_EQ(lastFrameDifference(*film, in, dir, c.switches), "");
 #endif
   }
 }
