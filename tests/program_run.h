@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +34,16 @@ inline RunResult runCommand(const std::string& command, const TempDir& dir) {
 
 inline RunResult vexilon(const std::string& arguments, const TempDir& dir) {
   return runCommand(std::string(VX_VEXILON_BIN) + " " + arguments, dir);
+}
+
+inline RunResult exportFile(const std::string& format, const std::filesystem::path& in,
+                            const std::filesystem::path& out, const TempDir& dir, const std::string& extra = "") {
+  return vexilon("--export " + format + " " + quoted(in.string()) + " " + quoted(out.string()) + extra, dir);
+}
+
+inline std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace vx::test

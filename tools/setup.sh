@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make                      # the build
   libansilove-dev                     # the editor's PNG export
+  libgd-dev                           # the editor's GIF export
 )
 if [ "${1:-}" != "--editor" ]; then
   packages+=(
@@ -16,6 +17,7 @@ if [ "${1:-}" != "--editor" ]; then
     libvterm-dev                      # a real terminal emulator the tests compare against
     ansilove                          # the art world's renderer the still corpus is compared with
     strace                            # tests that stop a save at its rename or count directory reads
+    libgif-dev                        # reading the exported GIFs back in the tests
     tmux                              # end-to-end tests in a real terminal
     clang libclang-rt-14-dev          # fuzz targets (libFuzzer with sanitizers)
     nasm fp-compiler libunicorn-dev   # proving the assembler, Pascal and DOS program outputs

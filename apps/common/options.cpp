@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::optional<T> number(std::string_view text) {
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+// The longest film a recording is fitted into: a day.
+constexpr double kMaxDurationSeconds = 86400;
+constexpr int kMaxFramesPerSecond = 1000;
+constexpr int kMaxFrameCap = 100000;
 
 // Which program takes a switch.
 enum class Takers { Both, Editor, Viewer, KeyTest };
@@ -39,8 +45,12 @@ constexpr SwitchHelp kSwitchHelp[] = {
     {"--sauce-group TEXT", "its group (implies --sauce)", Takers::Editor},
     {"--letter-spacing 8|9", "the letter spacing the record and PNG images give", Takers::Editor},
     {"--aspect legacy|square", "the aspect ratio the record gives", Takers::Editor},
-    {"--export FORMAT", "convert IN to OUT: utf8, png, ans, asc, bin, bsv, com, vx, c, pas, asm", Takers::Editor},
+    {"--export FORMAT", "convert IN to OUT: utf8, png, cast, gif, ans, asc, bin, bsv, com, vx, c, pas, asm", Takers::Editor},
     {"--colours 16|24", "utf8 export: the 16 SGR colours or 24-bit colour (the default)", Takers::Editor},
+    {"--fps N", "cast and gif export: frames a second of the picture being built (default 30)", Takers::Editor},
+    {"--duration SECONDS", "cast and gif export: fit the whole recording into this length", Takers::Editor},
+    {"--max-frames N", "cast and gif export: at most N frames (default 600)", Takers::Editor},
+    {"--loop", "gif export: play the animation over and over", Takers::Editor},
     {"--home DIR", "the directory of the help and macro files (overrides VEXILON_HOME)", Takers::Both},
     {"--headless", "run on a virtual screen, driven by a key script, for tests", Takers::Both},
     {"--keys SCRIPT", "the key script of a headless run (- reads standard input)", Takers::Both},
@@ -131,6 +141,11 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       error = std::string(arg) + " takes " + std::string(first) + " or " + std::string(second);
       return std::nullopt;
     };
+    // The export's switches may come before --export itself.
+    auto exportRequest = [&o]() -> ExportRequest& {
+      if (!o.exportRequest) o.exportRequest.emplace();
+      return *o.exportRequest;
+    };
     std::string v;
     if (arg == "--headless") {
       o.headless = true;
@@ -202,6 +217,27 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
       ExportRequest request = o.exportRequest.value_or(ExportRequest{});
       request.colourBits = *sixteen ? 16 : 24;
       o.exportRequest = request;
+    } else if (switches.editor && (arg == "--fps" || arg == "--max-frames")) {
+      if (!value(v)) return std::nullopt;
+      const bool fps = arg == "--fps";
+      const std::optional<int> n = number<int>(v);
+      const int most = fps ? kMaxFramesPerSecond : kMaxFrameCap;
+      if (!n || *n < 1 || *n > most) {
+        error = std::string(arg) + " takes a whole number from 1 to " + std::to_string(most);
+        return std::nullopt;
+      }
+      FramePacing& pacing = exportRequest().pacing;
+      (fps ? pacing.framesPerSecond : pacing.maxFrames) = *n;
+    } else if (switches.editor && arg == "--duration") {
+      if (!value(v)) return std::nullopt;
+      const std::optional<double> seconds = number<double>(v);
+      if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > kMaxDurationSeconds) {
+        error = "--duration takes seconds, more than 0 and at most " + std::to_string(static_cast<int>(kMaxDurationSeconds));
+        return std::nullopt;
+      }
+      exportRequest().pacing.durationSeconds = *seconds;
+    } else if (switches.editor && arg == "--loop") {
+      exportRequest().loop = true;
     } else if (arg == "--help") {
       o.help = true;
     } else if (arg == "--version") {
@@ -216,7 +252,7 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, const ProgramS
   const bool headlessOnly = !o.keysPath.empty() || !o.dumpScreenPath.empty() || o.dumpText || !o.tracePath.empty() ||
                             o.freeMemory || o.videoMode;
   if (o.exportRequest && o.exportRequest->format.empty()) {
-    error = "--colours goes with --export";
+    error = "--colours, --fps, --duration, --max-frames and --loop go with --export";
     return std::nullopt;
   }
   if (o.exportRequest && (o.headless || o.keytest)) {

@@ -10,12 +10,26 @@
 
 namespace vx {
 
+constexpr int kDefaultFramesPerSecond = 30;
+constexpr int kDefaultMaxFrames = 600;
+
+// How a recording exported as a film (a cast or a GIF) is paced: framesPerSecond frames
+// a second, or the whole recording (its drawing and its pauses) fitted into
+// durationSeconds; never more than maxFrames frames.
+struct FramePacing {
+  int framesPerSecond = kDefaultFramesPerSecond;  // --fps N
+  std::optional<double> durationSeconds;          // --duration SECONDS
+  int maxFrames = kDefaultMaxFrames;              // --max-frames N
+};
+
 // vexilon --export FORMAT IN OUT: a file converted without a terminal. Its switches may
 // stand anywhere on the line; IN and OUT are the two plain arguments.
 struct ExportRequest {
   std::string format;  // utf8, png or a save format's extension (ans, bin, vx, ...)
   std::string input, output;
   int colourBits = 24;  // utf8: 24-bit colour or the 16 SGR colours
+  FramePacing pacing;   // cast and gif
+  bool loop = false;    // gif: --loop plays it over and over
 };
 
 struct ProgramOptions {

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <vector>
 
+#include "apps/export/cast_export.h"
+#include "apps/export/gif_export.h"
 #include "apps/export/output_file.h"
 #include "apps/export/png_image.h"
 #include "core/dos_files.h"
@@ -33,7 +35,7 @@ constexpr char kProgram[] = "vexilon";
 constexpr std::string_view kDefaultAnswers = "<Enter>";
 constexpr SaveRegion kWholeScreen{1, 1, kColumns, kRows};
 
-enum class Target { Utf8, Png, SaveFormat };
+enum class Target { Utf8, Png, Cast, Gif, SaveFormat };
 
 struct Destination {
   Target target = Target::SaveFormat;
@@ -51,6 +53,8 @@ std::optional<Destination> destinationOf(std::string_view format) {
   const std::string name = upper(format);
   if (name == "UTF8" || name == "UTF-8") return Destination{Target::Utf8};
   if (name == "PNG") return Destination{Target::Png};
+  if (name == "CAST") return Destination{Target::Cast};
+  if (name == "GIF") return Destination{Target::Gif};
   for (const SaveFormat& f : saveFormats()) {
     if ("." + name == f.extension || name == upper(f.name)) return Destination{Target::SaveFormat, f.key};
   }
@@ -100,22 +104,40 @@ std::optional<SauceRecord> sauceOf(const std::string& path) {
   return scanSauce(tail, static_cast<std::uint64_t>(size)).record;
 }
 
-// The bytes OUT receives, or nothing with error set.
+// Cells as the PNG export draws them: the width the switch or else the SAUCE record asks for.
+PngOptions pngOptions(const Display& display, const ProgramOptions& options, const std::optional<SauceRecord>& sauce) {
+  PngOptions png;
+  png.iceColours = display.iceColours;
+  LetterSpacing spacing = options.sauce.letterSpacing;
+  if (!options.letterSpacingGiven && sauce) spacing = sauce->letterSpacing();
+  png.letterSpacing = spacing == LetterSpacing::Nine ? 9 : 8;
+  return png;
+}
+
+// The bytes OUT receives, or nothing with error set. A cast or a GIF plays the
+// recording the load made; the other formats take the picture alone.
 std::optional<std::string> render(Editor& e, const Destination& d, const ExportRequest& request,
                                   const ProgramOptions& options, const std::optional<SauceRecord>& sauce,
-                                  std::string& error) {
+                                  const AnimationBuffer& recording, std::string& error) {
   const Display& display = e.platform.display;
   if (d.target == Target::Utf8) {
     return utf8Text(display.memory, request.colourBits == 16 ? Utf8Colours::Sixteen : Utf8Colours::TrueColour,
                     display.iceColours);
   }
   if (d.target == Target::Png) {
-    PngOptions png;
-    png.iceColours = display.iceColours;
-    LetterSpacing spacing = options.sauce.letterSpacing;
-    if (!options.letterSpacingGiven && sauce) spacing = sauce->letterSpacing();
-    png.letterSpacing = spacing == LetterSpacing::Nine ? 9 : 8;
-    return renderPng(rawCells(display, kWholeScreen, RawFormat::Binary, false), png, error);
+    return renderPng(rawCells(display, kWholeScreen, RawFormat::Binary, false), pngOptions(display, options, sauce),
+                     error);
+  }
+  const Page picture = display.memory;
+  const RecordedPicture film{e, recording, picture};
+  if (d.target == Target::Cast) {
+    const CastOptions cast{castTitle(sauce ? sauce->title : std::string(),
+                                     std::filesystem::path(request.input).filename().string()),
+                           display.iceColours};
+    return renderCast(film, request.pacing, cast, error);
+  }
+  if (d.target == Target::Gif) {
+    return renderGif(film, request.pacing, GifOptions{pngOptions(display, options, sauce), request.loop}, error);
   }
   SaveRequest save;
   save.format = d.formatKey;
@@ -151,7 +173,7 @@ int runExport(const ProgramOptions& options) {
   const ExportRequest& request = *options.exportRequest;
   const std::optional<Destination> destination = destinationOf(request.format);
   if (!destination) {
-    return fail("unknown export format " + request.format + " (utf8, png, ans, asc, bin, bsv, com, vx, c, pas, asm)");
+    return fail("unknown export format " + request.format + " (utf8, png, cast, gif, ans, asc, bin, bsv, com, vx, c, pas, asm)");
   }
   std::error_code ec;
   const std::filesystem::path input = std::filesystem::absolute(request.input, ec);
@@ -167,6 +189,9 @@ int runExport(const ProgramOptions& options) {
   e.loadSave.sauce = options.sauce;
   e.loadSave.iceColours = options.iceColours;
   setUpWork(e, planMemory(platform.freeMemory, e.settings.pageCount, e.settings.animationCapacity));
+  // A recording replays into the pages as it loads; nobody is there to answer its key
+  // pauses, so they pass unannounced.
+  e.playback.pauseMessages = false;
 
   PrivateCopy copy;
   const std::string dosName = dosNameOf(input, platform.files, copy);
@@ -181,15 +206,17 @@ int runExport(const ProgramOptions& options) {
     const std::string why = e.ui.message.pendingMessage.empty() ? "cannot be loaded" : e.ui.message.pendingMessage;
     return fail(request.input + ": " + why);
   }
-  // The picture as loaded is what is converted: a recording stays behind, and the whole
-  // screen, rows 24 and 25 included, is the picture.
+  // The picture as loaded is what is converted: a recording stays behind (a cast or a
+  // GIF plays its copy), and the whole screen, rows 24 and 25 included, is the picture.
+  AnimationBuffer recording;
+  if (destination->target == Target::Cast || destination->target == Target::Gif) recording = e.animation;
   e.animation.animationMode = false;
   e.animation.used = e.animation.limit = 0;
   setFullScreenEditing(e, true);
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 
   std::string error;
-  const std::optional<std::string> bytes = render(e, *destination, request, options, sauceOf(input.string()), error);
+  const std::optional<std::string> bytes = render(e, *destination, request, options, sauceOf(input.string()), recording, error);
   if (!bytes) return fail(request.input + ": " + error);
   if (const std::string failure = writeWholeFile(request.output, *bytes); !failure.empty())
     return fail("cannot write " + request.output + ": " + failure);

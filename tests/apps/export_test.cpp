@@ -27,19 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::contents;
+using test::exportFile;
 using test::quoted;
 using test::RunResult;
 using test::vexilon;
-
-RunResult exportFile(const std::string& format, const fs::path& in, const fs::path& out, const test::TempDir& dir,
-               const std::string& extra = "") {
-  return vexilon("--export " + format + " " + quoted(in.string()) + " " + quoted(out.string()) + extra, dir);
-}
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The 24-bit SGR colours back to PC colours.
 std::optional<int> pcColour(int r, int g, int b) {
@@ -231,8 +223,8 @@ TEST(Export, FailuresSayWhyOnOneLineAndWriteNothing) {
     fs::path output;
   };
   const Case cases[] = {
-      {"unknown format", "--export gif " + quoted(picture.string()) + " " + quoted((dir.path / "A.GIF").string()),
-       dir.path / "A.GIF"},
+      {"unknown format", "--export mp4 " + quoted(picture.string()) + " " + quoted((dir.path / "A.MP4").string()),
+       dir.path / "A.MP4"},
       {"missing input", "--export png " + quoted((dir.path / "NONE.ANS").string()) + " " +
                             quoted((dir.path / "B.PNG").string()),
        dir.path / "B.PNG"},
