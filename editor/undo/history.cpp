@@ -110,6 +110,10 @@ bool putBase(Editor& e, const HistoryStep& step, CursorPlace place) {
   selectPage(e.pages, place.page);
   e.area.cursorColumn = place.column;
   e.area.cursorRow = place.row;
+  // The cursor jumped: draw mode starts afresh in the next cell entered and draws
+  // nothing where the cursor now stands.
+  e.loop.lastKeyWasArrow = false;
+  e.loop.lastMove = Move::None;
   h.before = place;
   // Restore Current Line and the recording's undo point start from here: neither may
   // bring back what the undo took away.

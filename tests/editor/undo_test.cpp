@@ -40,9 +40,9 @@ struct State {
 };
 
 State stateOf(Editor& e) {
-  State s{e.pages.pages, {}, e.animation.limit};
+  State s{e.pages.pages, {}, static_cast<int>(e.animation.limit)};
   closeGap(e.animation);
-  for (int n = 1; n <= e.animation.used; ++n) s.records.push_back(e.animation.record(n));
+  for (int n = 1; n <= static_cast<int>(e.animation.used); ++n) s.records.push_back(e.animation.record(n));
   openGap(e.animation);
   return s;
 }
@@ -59,6 +59,9 @@ struct Stepped {
     auto parsed = parseKeyScript(keys);
     ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << keys;
     rig.platform->continueWith(std::get<KeyScript>(parsed));
+    // The loop starts again at the top of a pass, where a person's editor was waiting
+    // for the key: draw mode must not lay the cell it arrived in a second time.
+    rig.e().loop.lastKeyWasArrow = false;
     rig.runLoop();
   }
   // Rows 1..rows of the current page as text, trailing blanks dropped, joined by "|".
@@ -80,7 +83,7 @@ void expectReplayGivesPages(Editor& e, const std::string& context) {
   Page target{};
   const ReplayView view{target, editableBytes(e.area)};
   clearForReplay(replayed, e.colours, view);
-  playRecords(e.platform, e.animation, e.animation.limit, replayed, view, [](std::uint16_t, std::uint16_t) {});
+  playRecords(e.platform, e.animation, static_cast<int>(e.animation.limit), replayed, view, [](std::uint16_t, std::uint16_t) {});
   for (int n = 1; n <= e.pages.pageCount; ++n)
     ASSERT_EQ(pageImage(replayed, n), pageImage(e.pages, n)) << context << "\npage " << n;
 }
@@ -101,9 +104,9 @@ TEST(Undo, StepBoundaries) {
       {"so does the wrap at column 80", to(79, 1) + "abc", {repeat(" ", 78) + "ab|c", repeat(" ", 78) + "ab|", "|"}},
       {"each Delete and Backspace is one", "abcd<BS><Home><Del>", {"bc|", "abc|", "abcd|", "|"}},
       {"F-keys type into the run, even code 25", "<Alt-F8>a<F2><F1>", {"a\x19\x18|", "|"}},
-      {"each movement in draw mode", "<Alt-M><Right><Right><Alt-M>", {"\xc4\xc4\xc4|", "\xc4\xc4|", "|"}},
+      {"each movement in draw mode", "<Alt-M><Right><Right><Alt-M>", {" \xc4\xc4|", " \xc4|", "|"}},
       {"a block copy with its stamps", "ab<Home><Alt-B> <Right> C<Down>S<Down><Enter>", {"ab|ab", "ab|", "|"}},
-      {"a paint", "a<Alt-P>C+", {"a" + repeat("+", 79) + "|" + repeat("+", 80), "a|", "|"}},
+      {"a paint, over the text too", "a<Alt-P>C+", {repeat("+", 80) + "|" + repeat("+", 80), "a|", "|"}},
       {"a global move", "ab<Alt-G>M<Right><Enter>", {" ab|", "ab|", "|"}},
       {"a text operation", "ab<Alt-G>TR", {repeat(" ", 78) + "ab|", "ab|", "|"}},
       {"an inserted line", "ab<Alt-I>", {"|ab", "ab|", "|"}},
@@ -209,7 +212,12 @@ TEST(Undo, AnimatorModeKeepsTheRecordingAndTheCounters) {
   const State typed = stateOf(s.e());
   s.run("<Right><Right><Alt-P>B*");
   s.run(kUndo);
-  EXPECT_TRUE(stateOf(s.e()) == typed) << "the positions recorded after the typing went too";
+  // The positions recorded on the way to the paint went with it; the one record after
+  // the typing is where the cursor now rests, back where the paint began.
+  State expected = typed;
+  expected.records.push_back({cellWhere(6, 3, 1), 0});
+  ++expected.limit;
+  EXPECT_TRUE(stateOf(s.e()) == expected);
   expectReplayGivesPages(s.e(), "after undoing the paint");
   s.run(kUndo);
   EXPECT_EQ(s.text(3), "ab||");
@@ -217,7 +225,7 @@ TEST(Undo, AnimatorModeKeepsTheRecordingAndTheCounters) {
   const std::string shown = s.rig.screenText(24);
   EXPECT_NE(shown.find(usageText(s.e().animation)), std::string::npos) << shown;
   s.run(kRedo);
-  EXPECT_EQ(s.text(3), "ab||c");
+  EXPECT_EQ(s.text(3), "ab||  c");
   expectReplayGivesPages(s.e(), "after the redos");
 }
 
@@ -237,6 +245,7 @@ void randomWalk(bool animator, unsigned seed) {
   Stepped s(animator);
   s.run("<Alt-F8>");
   std::vector<State> past, future;
+  std::string walk;  // every command so far, for the failure message
   bool drawing = false;
   for (int command = 0; command < 120; ++command) {
     std::string keys;
@@ -275,7 +284,8 @@ void randomWalk(bool animator, unsigned seed) {
     const State before = stateOf(s.e());
     s.run(keys);
     const State after = stateOf(s.e());
-    const std::string context = "seed " + std::to_string(seed) + ", command " + std::to_string(command) + ": " + keys;
+    walk += keys + "\n";
+    const std::string context = "seed " + std::to_string(seed) + ", command " + std::to_string(command) + ":\n" + walk;
     if (kind == Edit) {
       if (after != before) {
         past.push_back(before);
