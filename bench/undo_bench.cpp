@@ -1,4 +1,4 @@
-// Undo and redo: one undo and one redo of a paint over a whole page and of a global
+// Undo and redo: one undo and one redo of a paint over a whole picture and of a global
 // move (every cell changed, in Animator mode every record moved too), and what 10,000
 // typed characters leave in the history, as runs along a row and one step each.
 #include <benchmark/benchmark.h>
@@ -47,10 +47,19 @@ struct LoopedEditor {
   }
 };
 
-void undoAndRedo(benchmark::State& state, bool animator, const std::string& command) {
+// A picture of letters in every cell: a paint floods over all of it.
+Page lettersPage() {
+  Page page{};
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      setCellAt(page, column, row, makeCell(static_cast<std::uint8_t>('a' + (row + column) % 26), 0x07));
+  return page;
+}
+
+void undoAndRedo(benchmark::State& state, bool animator, const Page& picture, const std::string& command) {
   LoopedEditor looped(animator);
   looped.run("");
-  looped.draw(test::mazePage(1));
+  looped.draw(picture);
   looped.run(command);
   Editor& e = *looped.editor;
   if (e.history.done != 1) {
@@ -64,14 +73,16 @@ void undoAndRedo(benchmark::State& state, bool animator, const std::string& comm
   state.counters["step bytes"] = static_cast<double>(e.history.bytes);
 }
 
-void BM_UndoRedoPaint(benchmark::State& state) { undoAndRedo(state, false, "<Alt-P>B*"); }
+void BM_UndoRedoPaint(benchmark::State& state) { undoAndRedo(state, false, lettersPage(), "<Alt-P>B*"); }
 BENCHMARK(BM_UndoRedoPaint)->Unit(benchmark::kMicrosecond);
 
-void BM_UndoRedoGlobalMove(benchmark::State& state) { undoAndRedo(state, false, "<Alt-G>M<Right><Down><Enter>"); }
+void BM_UndoRedoGlobalMove(benchmark::State& state) {
+  undoAndRedo(state, false, test::mazePage(1), "<Alt-G>M<Right><Down><Enter>");
+}
 BENCHMARK(BM_UndoRedoGlobalMove)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedoGlobalMoveAnimator(benchmark::State& state) {
-  undoAndRedo(state, true, "<Alt-G>M<Right><Down><Enter>");
+  undoAndRedo(state, true, test::mazePage(1), "<Alt-G>M<Right><Down><Enter>");
 }
 BENCHMARK(BM_UndoRedoGlobalMoveAnimator)->Unit(benchmark::kMicrosecond);
 
