@@ -47,7 +47,7 @@ constexpr std::uint8_t kHookCtrlUp = 160;
 constexpr std::uint8_t kHookCtrlDown = 164;
 
 // Ordinary keys the programs act on by code.
-constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlZ = 26, kEsc = 27;
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlY = 25, kCtrlZ = 26, kEsc = 27;
 constexpr std::uint8_t kSolidSpace = 255;
 
 // Scan code of Alt-letter ('A'..'Z', either case); 0 if c is not a letter.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "core/bios.h"
@@ -18,6 +19,7 @@
 #include "editor/line_sets.h"
 #include "editor/page_edit.h"
 #include "editor/status_line.h"
+#include "editor/undo/history.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 
@@ -70,10 +72,27 @@ bool commitsRow(std::uint8_t scanCode) {
 
 bool isArrow(std::uint8_t s) { return s == scan::Left || s == scan::Right || s == scan::Up || s == scan::Down; }
 
+// The plain keys that act instead of typing their glyph.
+constexpr std::uint8_t kCommandCharacters[] = {0, kBackspace, kTab, kEnter, kCtrlY, kCtrlZ, kEsc};
+
+bool isCommandCharacter(std::uint8_t c) {
+  return std::find(std::begin(kCommandCharacters), std::end(kCommandCharacters), c) != std::end(kCommandCharacters);
+}
+
+// A character typed from the keyboard or a character set: the history keeps a run of
+// them on one row together.
+void typeKey(Editor& e, std::uint8_t c) {
+  beforeTyping(e);
+  typeCharacter(e, c);
+}
+
 void handleCharacter(Editor& e, std::uint8_t c) {
+  if (!isCommandCharacter(c)) {
+    typeKey(e, c);
+    return;
+  }
+  beforeCommand(e);
   switch (c) {
-    case 0:
-      return;
     case kBackspace:
       if (e.area.cursorColumn > 1) {
         --e.area.cursorColumn;
@@ -90,28 +109,36 @@ void handleCharacter(Editor& e, std::uint8_t c) {
       if (e.area.cursorRow < editRows(e.area)) ++e.area.cursorRow;
       return;
     case kCtrlZ:
-      beep(e.platform);
+      if (!undoStep(e)) beep(e.platform);
+      return;
+    case kCtrlY:
+      if (!redoStep(e)) beep(e.platform);
       return;
     case kEsc:
       openMenuBar(e, true);
       return;
     default:
-      typeCharacter(e, c);
+      return;
   }
 }
 
+bool isFunctionKey(std::uint8_t s) { return s >= scan::F1 && s < scan::F1 + 10; }
+
 void handleExtended(Editor& e, std::uint8_t scanCode) {
   e.loop.lastKeyWasArrow = isArrow(scanCode);
+  // F1-F10 type the active set's characters, whatever their codes (set 8 holds 25).
+  if (isFunctionKey(scanCode)) {
+    typeKey(e, characterSet(e.loop.activeCharacterSet)[static_cast<std::size_t>(scanCode - scan::F1)]);
+    return;
+  }
+  beforeCommand(e);
   if (e.draw.drawMode && e.loop.lastKeyWasArrow) {
     DrawCanvas canvas = drawCanvas(e);
     drawLeave(e.draw, canvas, e.loop.lastMove, scanCode);
   }
   if (commitsRow(scanCode)) commitRowAndRecording(e, e.area.cursorRow);
   if (moveByKey(e, scanCode)) return;
-  if (runCommand(e, scanCode)) return;
-  if (scanCode >= scan::F1 && scanCode < scan::F1 + 10) {
-    handleCharacter(e, characterSet(e.loop.activeCharacterSet)[static_cast<std::size_t>(scanCode - scan::F1)]);
-  }
+  runCommand(e, scanCode);
 }
 
 // The top of a pass up to the cell under the cursor noted for the flicker.
@@ -148,7 +175,9 @@ void waitForKey(Editor& e) {
       }
       if (editScreenPoll(e)) {
         showCell(e.ui.video, makeCell(displayed(e)[static_cast<std::size_t>(offset)], savedAttribute), offset);
+        beforeCommand(e);
         handleEditMouseEvent(e);
+        afterCommand(e);
         mouseEvent = true;
         break;
       }
@@ -272,6 +301,8 @@ void typeCharacter(Editor& e, std::uint8_t c) {
 
 void editPass(Editor& e) {
   topOfPass(e);
+  // The last key's step ends here, with the cursor wrap and the replay it asked for.
+  afterCommand(e);
   waitForKey(e);
   readAndHandleKey(e);
   moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
@@ -279,6 +310,7 @@ void editPass(Editor& e) {
 
 void runEditLoop(Editor& e) {
   e.startup.restartPoint = true;
+  if (!e.history.started) startHistory(e);
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   while (!e.loop.quitRequested) {
     try {

@@ -12,6 +12,7 @@
 #include "editor/animator/editor_playback.h"
 #include "editor/line_draw.h"
 #include "editor/load_save.h"
+#include "editor/undo/history.h"
 #include "help/help_file.h"
 #include "help/key_reader.h"
 #include "ui/settings.h"
@@ -72,6 +73,7 @@ struct Editor {
   ColourMap colourMap = identityColourMap();
   Page workImage{};
   LoadSaveState loadSave;       // what the save and load commands remember
+  History history;              // the steps Ctrl-Z undoes and Ctrl-Y redoes
   std::string farewell;  // what the user should still read once the screen is gone
 };
 

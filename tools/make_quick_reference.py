@@ -34,6 +34,7 @@ PAGE1_COMMANDS = [
     ("Alt-(0-9)", "Macro Key Sequences", "Alt-F(1-10)", "Select Character Sets 1 to 10"),
     ("Alt-=", "Toggle Macro Learn Mode", "Ctrl-F(1-5)", "Select Character Sets 11 to 15"),
     ("ESC", "Pull-Down Menu System", "Ctrl-PrtSc", "Toggle Full Screen Editing"),
+    ("Ctrl-Z", "Undo Last Command", "Ctrl-Y", "Redo Undone Command"),
 ]
 LEFT_KEY, LEFT_TEXT, RIGHT_KEY, RIGHT_TEXT = 2, 8, 39, 45  # a longer key pushes its text right
 
@@ -77,6 +78,7 @@ PAGE3_TEXT = [
     (20, "right button shows a pop-up of the commands available there: choose an option"),
     (21, "by placing the pointer on it and pressing the right button.  Pressing the"),
     (22, "right button with the pointer outside the pop-up leaves it."),
+    (24, "{Ctrl-Z}/{Ctrl-Y}: a run of typing along one row is undone and redone as one."),
 ]
 FOOTERS = {
     1: "Press Any Key for Next Page / {[ESC]} to Return",

@@ -92,6 +92,12 @@ void HeadlessPlatform::pumpInput(int timeoutMs) {
   deliverDue();
 }
 
+void HeadlessPlatform::continueWith(const KeyScript& more) {
+  script_.events.insert(script_.events.end(), more.events.begin(), more.events.end());
+  script_.endWaitMs = more.endWaitMs;
+  scriptEnded_ = false;
+}
+
 void HeadlessPlatform::sleepFor(int ms) {
   if (ms > 0) now_ += static_cast<std::uint64_t>(ms);
 }

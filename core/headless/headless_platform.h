@@ -60,6 +60,9 @@ class HeadlessPlatform : public Platform {
   std::uint64_t virtualNow() const { return now_; }
   // True once the run ended because the script ran out.
   bool scriptEnded() const { return scriptEnded_; }
+  // The person goes on with more keys after the script ran out: a test can look at the
+  // program between two commands and then let it run again.
+  void continueWith(const KeyScript& more);
   // The program ends with this code: finishes the trace (a tone still sounding, the
   // cursor shape left behind, the exit line). Later calls do nothing.
   void noteExit(int code);

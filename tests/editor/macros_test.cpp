@@ -102,9 +102,9 @@ TEST(Macros, OwnAltKeyEndsLearningAndBeepsAnotherPlays) {
 
 TEST(Macros, EscTypedDuringPlaybackStopsIt) {
   MacroHome home;
-  // Macro 3 types x, beeps (so that time passes on the virtual clock and the typed keys
-  // arrive) and starts itself again: it runs until Esc.
-  home.run("<Alt-=>3x<Ctrl-Z><Alt-3>");
+  // Macro 3 types x, beeps at a key without a command (so that time passes on the
+  // virtual clock and the typed keys arrive) and starts itself again: it runs until Esc.
+  home.run("<Alt-=>3x<F11><Alt-3>");
   EditorRig r = home.run("<Alt-3><Wait:200>yz<Esc>");
   EXPECT_GT(countOnPage(r, 'x'), 0);
   EXPECT_EQ(countOnPage(r, 'y') + countOnPage(r, 'z'), 0);
