@@ -147,10 +147,21 @@ std::optional<SauceRecord> sauceOf(const fs::path& file) {
   return scanSauce(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).record;
 }
 
-TEST(Export, EveryCorpusFileConvertsToTextImageAndEverySaveFormat) {
+// The corpus is converted in shards that run side by side: each file goes through some
+// twenty exports, each a start of the program.
+constexpr int kCorpusShards = 8;
+// The Binary files too large for a screen, which the editor refuses.
+constexpr int kRefusedAtMost = 2;
+
+class CorpusExport : public ::testing::TestWithParam<int> {};
+
+TEST_P(CorpusExport, EveryFileConvertsToTextImageAndEverySaveFormat) {
   const test::TempDir dir;
-  int converted = 0;
-  for (const fs::path& file : corpusFiles()) {
+  int converted = 0, files = 0;
+  const std::vector<fs::path> corpus = corpusFiles();
+  for (std::size_t index = static_cast<std::size_t>(GetParam()); index < corpus.size(); index += kCorpusShards) {
+    const fs::path& file = corpus[index];
+    ++files;
     SCOPED_TRACE(file.filename().string());
     const fs::path page = dir.path / "page.bin";
     fs::remove(page);
@@ -210,8 +221,9 @@ TEST(Export, EveryCorpusFileConvertsToTextImageAndEverySaveFormat) {
       EXPECT_GT(fs::file_size(source), static_cast<std::uintmax_t>(kPageBytes)) << format;
     }
   }
-  EXPECT_GT(converted, 90);
+  EXPECT_GE(converted, files - kRefusedAtMost);
 }
+INSTANTIATE_TEST_SUITE_P(Shards, CorpusExport, ::testing::Range(0, kCorpusShards));
 
 TEST(Export, FailuresSayWhyOnOneLineAndWriteNothing) {
   const test::TempDir dir;
