@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,15 +34,29 @@ constexpr std::size_t kKeys = 48;
 // The work directory's own name is upper case, as its DOS name is: each name the script
 // looks up then matches it at once, instead of listing the temporary folder for a name
 // that differs only in case.
+std::filesystem::path makeWorkDirectory() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (unsigned n = 0;; ++n) {
+    std::filesystem::path candidate = base / ("VX-SCRIPT-FUZZ-" + std::to_string(getpid()) + "-" + std::to_string(n));
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) return candidate;
+    check(!ec);  // only a name already taken is tried again
+  }
+}
+
+const std::filesystem::path& workDirectory();
+
+void removeWorkDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(workDirectory(), ignored);
+}
+
 const std::filesystem::path& workDirectory() {
-  static const std::filesystem::path path = [] {
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (unsigned n = 0;; ++n) {
-      const std::filesystem::path candidate = base / ("VX-SCRIPT-FUZZ-" + std::to_string(getpid()) + "-" + std::to_string(n));
-      std::error_code ec;
-      if (std::filesystem::create_directory(candidate, ec)) return candidate;
-    }
-  }();
+  static const std::filesystem::path path = makeWorkDirectory();
+  // Registered once the path exists, so it runs before the path goes: the fuzzer
+  // leaves no folders behind.
+  static const bool cleanup = std::atexit(removeWorkDirectory) == 0;
+  (void)cleanup;
   return path;
 }
 
