@@ -192,8 +192,8 @@ bool undoStep(Editor& e) { return moveThroughHistory(e, Direction::Back); }
 bool redoStep(Editor& e) { return moveThroughHistory(e, Direction::Forward); }
 
 std::size_t stepBytes(const HistoryStep& step) {
-  std::size_t bytes = sizeof step + step.cells.capacity() * sizeof(CellChange) +
-                      (step.recording.removed.capacity() + step.recording.inserted.capacity()) * sizeof(AnimationRecord);
+  const std::size_t records = step.recording.removed.capacity() + step.recording.inserted.capacity();
+  std::size_t bytes = sizeof step + step.cells.capacity() * sizeof(CellChange) + records * sizeof(AnimationRecord);
   if (step.slotTexts) {
     bytes += sizeof(SlotTextsChange);
     for (const SlotTexts* texts : {&step.slotTexts->markersBefore, &step.slotTexts->includesBefore,

@@ -29,7 +29,9 @@ std::string repeat(const std::string& keys, int n) {
   return out;
 }
 
-std::string to(int column, int row) { return "<Ctrl-PgUp>" + repeat("<Down>", row - 1) + repeat("<Right>", column - 1); }
+std::string to(int column, int row) {
+  return "<Ctrl-PgUp>" + repeat("<Down>", row - 1) + repeat("<Right>", column - 1);
+}
 
 // The pages and the recording (records 1..used in order, and the limit).
 struct State {
@@ -83,7 +85,8 @@ void expectReplayGivesPages(Editor& e, const std::string& context) {
   Page target{};
   const ReplayView view{target, editableBytes(e.area)};
   clearForReplay(replayed, e.colours, view);
-  playRecords(e.platform, e.animation, static_cast<int>(e.animation.limit), replayed, view, [](std::uint16_t, std::uint16_t) {});
+  const auto noCommands = [](std::uint16_t, std::uint16_t) {};
+  playRecords(e.platform, e.animation, static_cast<int>(e.animation.limit), replayed, view, noCommands);
   for (int n = 1; n <= e.pages.pageCount; ++n)
     ASSERT_EQ(pageImage(replayed, n), pageImage(e.pages, n)) << context << "\npage " << n;
 }
