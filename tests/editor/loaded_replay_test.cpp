@@ -49,6 +49,8 @@ struct Loader {
   // Loads the bytes for editing; what a replay shows otherwise than the load drew, "full"
   // when the recording could not hold the whole file, or "" when all is well.
   std::string replayDifference(const std::string& bytes, const std::string& name = "ART.ANS") {
+    // One file at a time: DOS names do not tell ART.ans from ART.ANS.
+    for (const std::string& old : dir.names()) fs::remove(dir.path / old);
     dir.write(name, bytes);
     Editor& e = rig.e();
     e.animation.animationMode = false;  // a fresh recording: nothing to append to
