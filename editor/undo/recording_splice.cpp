@@ -16,16 +16,19 @@ void readRecording(AnimationBuffer& b, std::vector<AnimationRecord>& out) {
   // With the gap closed records 1..used lie one after the other.
   const bool tail = b.used > b.limit;
   if (tail) closeGap(b);
-  out.resize(b.used);
+  out.resize(static_cast<std::size_t>(b.used));
   for (int n = 1; n <= static_cast<int>(b.used); ++n) out[static_cast<std::size_t>(n - 1)] = b.record(n);
   if (tail) openGap(b);
 }
 
 bool writeRecording(AnimationBuffer& b, const std::vector<AnimationRecord>& records, std::uint32_t limit) {
-  if (records.size() > b.capacity || limit > records.size()) return false;
-  for (std::size_t n = 1; n <= records.size(); ++n) b.record(static_cast<int>(n)) = records[n - 1];
-  b.used = static_cast<decltype(b.used)>(records.size());
-  b.limit = static_cast<decltype(b.limit)>(limit);
+  const auto count = static_cast<std::int64_t>(records.size());
+  if (count > b.capacity || limit > records.size()) return false;
+  // The array grows on demand: make room for the whole recording, every record in place.
+  if (!ensureRoom(b, static_cast<int>(count), GapState::Closed)) return false;
+  std::copy(records.begin(), records.end(), b.records.begin());
+  b.used = static_cast<int>(count);
+  b.limit = static_cast<int>(limit);
   openGap(b);
   return true;
 }
