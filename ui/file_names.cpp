@@ -70,6 +70,13 @@ void checkWritable(DosFiles& files, FileCheck& check) {
   check.created = !check.existed;
 }
 
+// An existing file goes by its own name on the disk, whatever the case it was typed in.
+void takeDiskName(DosFiles& files, FileCheck& check) {
+  const std::string host = files.hostPath(check.name);
+  if (host.empty()) return;
+  check.name = check.name.substr(0, lastSeparator(check.name)) + host.substr(host.rfind('/') + 1);
+}
+
 // Two texts one after the other, built by appending: GCC 12 at -O3 warns falsely about
 // the insert that adding two temporary strings may do.
 std::string joinedText(std::string_view first, std::string_view second) {
@@ -176,6 +183,7 @@ bool checkFileName(DosFiles& files, FileCheck& check, SelectorMode mode, std::st
       checkExisting(files, check);
     else
       checkWritable(files, check);
+    if (check.existed && check.errorText.empty()) takeDiskName(files, check);
   }
   if (name.find(':') == std::string::npos)
     name = std::string{files.currentDrive(), ':'} + name;

@@ -1,6 +1,7 @@
 """Files in a real terminal (tmux at 80 x 25): the picture named on the command line
 shows once the title screen is gone, and Alt-S with Enter at every question writes it
-back as an ANSI file under the typed name, in the directory the editor started in."""
+back as an ANSI file under the typed name (its case kept, the extension added in the
+same case), in the directory the editor started in."""
 import os
 import sys
 import tempfile
@@ -35,8 +36,8 @@ class FilesInTmux(unittest.TestCase):
             tmux.keys("Enter")
             tmux.wait_for("Enter filename to use")
             tmux.keys("copy", "Enter")
-            tmux.wait_for("COPY.ANS saved using")
-            with open(os.path.join(work, "COPY.ANS"), "rb") as f:
+            tmux.wait_for("copy.ans saved using")
+            with open(os.path.join(work, "copy.ans"), "rb") as f:
                 saved = f.read()
             self.assertIn(b"SUNSHINE", saved)
 

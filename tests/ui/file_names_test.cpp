@@ -126,14 +126,16 @@ TEST_F(DiskTest, CheckingANameCompletesItAndTestsTheDiskLeavingNothingBehind) {
   const Case cases[] = {
       {Load, 'A', "README", true, dos("\\README.ANS"), "", true, false},
       {Load, 'A', "README.", true, dos("\\README"), "", true, false},  // the dot only keeps the extension off
-      {Load, 'B', "PIC", true, dos("\\PIC.BIN"), "", true, false},    // found whatever its case on the disk
+      {Load, 'B', "PIC", true, dos("\\pic.bin"), "", true, false},    // found whatever its case, named as on the disk
       {Load, 'A', "NOPE", false, dos("\\NOPE.ANS"), missing, false, false},
       {Load, 'A', "\\NO\\SUCH\\DIR\\X", false, "C:\\NO\\SUCH\\DIR\\X.ANS", invalid, false, false},
       {Load, 'A', "SUB.", false, dos("\\SUB"), invalid, false, false},  // a directory is no file
       {Load, 'A', "*.ANS", false, "C:*.ANS", invalid, false, false},
       {Load, 'A', "D:PIC", false, "D:\\PIC.ANS", invalid, false, false},  // drive not ready
       {Save, 'B', "NEW", true, dos("\\NEW.BIN"), "", false, true},
-      {Save, 'A', "readme", true, dos("\\readme.ans"), "", true, false},  // README.ANS, found whatever the case
+      {Save, 'A', "readme", true, dos("\\README.ANS"), "", true, false},  // an old file keeps its name
+      {Load, 'B', "Pic", true, dos("\\pic.bin"), "", true, false},
+      {Save, 'B', "Sub\\New", true, dos("\\Sub\\New.bin"), "", false, true},  // a new one is named as typed
       {Save, 'V', "SUB\\NEW", true, dos("\\SUB\\NEW.VX"), "", false, true},
       {Save, 'A', "SUB.", false, dos("\\SUB"), invalid, false, false},
       {Save, 'A', "\\NO\\SUCH\\X", false, "C:\\NO\\SUCH\\X.ANS", invalid, false, false},

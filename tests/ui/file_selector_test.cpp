@@ -133,7 +133,7 @@ TEST_F(FileSelectorTest, TheEntryLineShowsTheSelectionAndThePromptWhileChoosing)
   };
   runFileSelector(rig.ui, state, "Load Screen", ".ANS", SelectorMode::ExistingFile);
   EXPECT_EQ(row24, "Load Screen.  Type in filename (d:\\path\\filename.ext) or make selection above:");
-  EXPECT_EQ(row25, "X");  // typing replaced the selected name
+  EXPECT_EQ(row25, "x");  // typing replaced the selected name, in the case typed
   EXPECT_EQ(aColour, kFileColour);
   EXPECT_EQ(bColour, kSelectedColour);
 }
@@ -185,8 +185,8 @@ TEST_F(FileSelectorTest, ATypedPatternRelistsAndAPatternWithoutMatchIsRefused) {
     UiRig rig("*.bin<Enter><Right><Enter>");
     EXPECT_TRUE(run(rig, SelectorMode::ExistingFile));
     EXPECT_EQ(contentsOfAnswer(rig), "c");
-    EXPECT_EQ(state.listingDirectory, dos("\\*.BIN"));
-    EXPECT_NE(rig.text(2).find(dos("\\*.BIN")), std::string::npos);
+    EXPECT_EQ(state.listingDirectory, dos("\\*.bin"));  // as typed; it matches either case
+    EXPECT_NE(rig.text(2).find(dos("\\*.bin")), std::string::npos);
     EXPECT_EQ(fieldText(rig, 1), "B.BIN");
     EXPECT_EQ(fieldText(rig, 3), "");
   }
@@ -292,7 +292,7 @@ TEST_F(FileSelectorTest, ASaveNameIsAskedOnTheBottomRowsAndNothingIsCreatedUntil
     bool existed, created;
   };
   const Case cases[] = {
-      {"new<Enter>", true, dos("\\NEW.BIN"), false, true},
+      {"new<Enter>", true, dos("\\new.bin"), false, true},  // named as typed
       {"old<Enter>", true, dos("\\OLD.BIN"), true, false},
       {"NEW.ANS<Enter>", true, dos("\\NEW.ANS"), false, true},
       {"NEW<Esc>", false, "", false, false},
