@@ -155,7 +155,10 @@ std::string castDifference(const Cast& cast, const Page& picture, int lastRow) {
       };
       const bool sameInk = blankCharacter(character) || rgb(c.fg) == kVgaPalette[attribute & 15];
       if (shown != want || !sameInk || rgb(c.bg) != kVgaPalette[(attribute >> 4) & 7])
-        difference = "column " + std::to_string(column) + ", row " + std::to_string(row);
+        difference = "column " + std::to_string(column) + ", row " + std::to_string(row) + ": shows U+" +
+                     std::to_string(static_cast<std::uint32_t>(shown)) + " ink " + std::to_string(rgb(c.fg)) +
+                     " paper " + std::to_string(rgb(c.bg)) + ", the picture has " + std::to_string(character) +
+                     " in colours " + std::to_string(attribute);
     }
   }
   vterm_free(vt);
@@ -276,16 +279,16 @@ std::vector<AnimationRecord> twelveCellsAndAPause() {
   return records;
 }
 
-// The editor's own screen after it loads the file from its command line (its key
-// pauses answered); nothing when the recording filled the editor's buffer, since the
-// editor then shows the replay of what fitted, and the films the whole picture.
-std::optional<Page> editorScreenAfterLoading(const fs::path& file) {
+// The editor's own screen after it loads the file from its command line (keys answers
+// its key pauses, if it has any); nothing when the recording filled the editor's buffer,
+// since the editor then shows the replay of what fitted, and the films the whole picture.
+std::optional<Page> editorScreenAfterLoading(const fs::path& file, std::string_view keys) {
   TempDir dir;
   fs::copy_file(file, dir.path / ("PICTURE" + file.extension().string()));
   test::RigSetup setup;
   setup.homeDirectory = setup.workDirectory = dir.path.string();
   setup.arguments = {"PICTURE" + file.extension().string()};
-  const test::EditorRig rig = test::EditorRig::run("<Esc><Enter><Enter>", setup);
+  const test::EditorRig rig = test::EditorRig::run(std::string("<Esc>") + std::string(keys), setup);
   const AnimationBuffer& recording = rig.editor->animation;
   if (recording.used == recording.capacity) return std::nullopt;
   return rig.platform->display.memory;
@@ -308,7 +311,11 @@ TEST(RecordingExport, CastEndsOnTheEditorsPictureInTimeOrder) {
   const TempDir dir;
   dir.write("OWN.VX", test::animationFile(twelveCellsAndAPause()));
   const fs::path corpus = fs::path(VX_CORPUS_DIR) / "JD-CH01.ANS";
-  for (const fs::path& in : {dir.path / "OWN.VX", corpus}) {
+  // The own recording is compared with the editor's screen once its two key pauses are
+  // answered; the corpus animation with the picture its export loads (that the editor
+  // shows the same after its replay is the recording tests' business).
+  const std::pair<fs::path, std::string_view> inputs[] = {{dir.path / "OWN.VX", "<Enter><Enter>"}, {corpus, ""}};
+  for (const auto& [in, keys] : inputs) {
     SCOPED_TRACE(in.filename().string());
     const fs::path out = dir.path / "film.cast";
     const RunResult run = exportFile("cast", in, out, dir);
@@ -318,7 +325,7 @@ TEST(RecordingExport, CastEndsOnTheEditorsPictureInTimeOrder) {
     expectWellTimed(*cast);
     EXPECT_FALSE(cast->title.empty());
 #if VX_HAVE_VTERM
-    const std::optional<Page> shown = editorScreenAfterLoading(in);
+    const std::optional<Page> shown = keys.empty() ? std::nullopt : editorScreenAfterLoading(in, keys);
     EXPECT_EQ(castDifference(*cast, shown ? *shown : exportedPicture(in, dir), kRows - 2), "");
 #endif
   }
