@@ -239,7 +239,13 @@ TEST(Recording, CursorPositionsAndTypedCells) {
 }
 
 TEST(Recording, FullBufferRefusesTypingAndTheLimitTakesNewRecords) {
-  Animator full("X", false, {}, [](Editor& e) { e.animation.used = e.animation.limit = e.animation.capacity; });
+  // A recording as large as memory allows: a small one, filled.
+  Animator full("X", false, {}, [](Editor& e) {
+    AnimationBuffer& buffer = e.animation;
+    buffer.capacity = 64;
+    ensureRoom(buffer, buffer.capacity);
+    buffer.used = buffer.limit = buffer.capacity;
+  });
   EXPECT_EQ(doubleBeepsIn(full.rig.trace->str()), 1);
   EXPECT_EQ(full.rig.pageChar(1, 1), ' ');
   EXPECT_EQ(full.e().area.cursorColumn, 1);
