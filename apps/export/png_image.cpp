@@ -36,8 +36,13 @@ struct ScratchFile {
 }  // namespace
 
 std::optional<std::string> renderPng(std::string_view binaryCells, const PngOptions& options, std::string& error) {
+  // An image cannot blink: without iCE colours a blinking cell shows its steady look, on
+  // its own dim background (the renderer would take the bit for a bright background).
+  std::string cells(binaryCells);
+  if (!options.iceColours)
+    for (std::size_t at = 1; at < cells.size(); at += 2) cells[at] = static_cast<char>(cells[at] & ~kBlinkBit);
   const ScratchFile scratch;
-  if (scratch.path.empty() || !scratch.write(binaryCells)) {
+  if (scratch.path.empty() || !scratch.write(cells)) {
     error = "cannot write a scratch file for the renderer";
     return std::nullopt;
   }

@@ -317,6 +317,28 @@ TEST(Export, TheFileNamedIsTheFileConverted) {
   EXPECT_EQ(text.find("CAPITALS"), std::string::npos);
 }
 
+// An image cannot blink: a blinking cell shows its dim background unless iCE colours turn
+// the bit into a bright one.
+TEST(Export, ABlinkingCellIsDrawnOnItsDimBackgroundWithoutIceColours) {
+  const test::TempDir dir;
+  auto picture = [](Attribute attribute) {
+    std::string cells(static_cast<std::size_t>(kPageBytes), '\0');
+    for (std::size_t at = 0; at < cells.size(); at += 2) {
+      cells[at] = 'x';
+      cells[at + 1] = static_cast<char>(attribute);
+    }
+    return cells;
+  };
+  dir.write("STEADY.BIN", picture(0x1F));
+  dir.write("BLINK.BIN", picture(0x1F | kBlinkBit));
+  for (const char* extra : {"", " --ice"}) {
+    SCOPED_TRACE(extra);
+    ASSERT_EQ(exportFile("png", dir.path / "STEADY.BIN", dir.path / "steady.png", dir, extra).exitCode, 0);
+    ASSERT_EQ(exportFile("png", dir.path / "BLINK.BIN", dir.path / "blink.png", dir, extra).exitCode, 0);
+    EXPECT_EQ(contents(dir.path / "steady.png") == contents(dir.path / "blink.png"), std::string_view(extra).empty());
+  }
+}
+
 // A Binary file whose record gives its width loads without the width question, and a
 // wider one shows its top-left corner.
 TEST(Export, BinaryWidthComesFromTheRecord) {
