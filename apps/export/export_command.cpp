@@ -209,7 +209,13 @@ int runExport(const ProgramOptions& options) {
   // The picture as loaded is what is converted: a recording stays behind (a cast or a
   // GIF plays its copy), and the whole screen, rows 24 and 25 included, is the picture.
   AnimationBuffer recording;
-  if (destination->target == Target::Cast || destination->target == Target::Gif) recording = e.animation;
+  if (destination->target == Target::Cast || destination->target == Target::Gif) {
+    // Moved, not copied, and without the undo point the load took: a recording of a few
+    // hundred thousand records is held once.
+    recording = std::move(e.animation);
+    recording.snapshot = {};
+    e.animation = AnimationBuffer{};
+  }
   e.animation.animationMode = false;
   e.animation.used = e.animation.limit = 0;
   setFullScreenEditing(e, true);
