@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cctype>
+#include <sstream>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "temp_dir.h"
@@ -74,20 +77,47 @@ TEST(Install, PutsEverythingInPlaceAndTheEditorNeedsNoSetting) {
   EXPECT_FALSE(fs::exists(work / "VEXILONR.MAC"));
 }
 
+// The manual page's text without its font changes, and with "\-" as "-".
+std::string plainManual(const std::string& source) {
+  std::string out;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == '-') {
+      out += '-';
+      ++i;
+    } else if (source[i] == '\\' && i + 2 < source.size() && source[i + 1] == 'f' &&
+               std::string_view("BIRP").find(source[i + 2]) != std::string_view::npos) {
+      i += 2;
+    } else {
+      out += source[i];
+    }
+  }
+  return out;
+}
+
+// The switches --help lists: each line that starts with two spaces and "--".
+std::vector<std::string> switchNames(const std::string& help) {
+  std::vector<std::string> names;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  --", 0) != 0) continue;
+    std::size_t end = 2;
+    while (end < line.size() && (std::islower(static_cast<unsigned char>(line[end])) || line[end] == '-')) ++end;
+    names.push_back(line.substr(2, end - 2));
+  }
+  return names;
+}
+
 // Every switch the programs list in --help is described in their manual page.
 TEST(Install, ManualPagesCoverEverySwitch) {
   test::TempDir dir;
   for (const auto& [program, page] : {std::pair{VX_VEXILON_BIN, "vexilon.1"}, std::pair{VX_VEXSHOW_BIN, "vexshow.1"}}) {
     ASSERT_EQ(shell(std::string(program) + " --help > " + quoted(dir.path / "help.txt")), 0);
-    std::string manual = contents(fs::path(VX_SOURCE_DIR) / "man" / page);
-    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
-    manual = std::regex_replace(manual, std::regex(R"(\\f[BIRP])"), "");
+    const std::string manual = plainManual(contents(fs::path(VX_SOURCE_DIR) / "man" / page));
     const std::string help = contents(dir.path / "help.txt");
-    const std::regex switchName(R"(^  (--[a-z-]+))", std::regex::multiline);
     int found = 0;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), switchName); it != std::sregex_iterator(); ++it) {
+    for (const std::string& name : switchNames(help)) {
       ++found;
-      EXPECT_NE(manual.find((*it)[1].str()), std::string::npos) << page << " lacks " << (*it)[1];
+      EXPECT_NE(manual.find(name), std::string::npos) << page << " lacks " << name;
     }
     EXPECT_GT(found, 5) << help;
   }
