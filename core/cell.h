@@ -14,7 +14,6 @@ constexpr int kPageBytes = kRows * kRowBytes;  // 4000
 // A Cell is the character byte then its Attribute byte (a 16-bit value with the
 // character in the low byte). Attribute: bits 0-3 foreground, 4-6 background, 7 blink.
 using Attribute = std::uint8_t;
-constexpr Attribute kBlinkBit = 0x80;
 using Page = std::array<std::uint8_t, kPageBytes>;
 
 using Cell = std::uint16_t;

@@ -20,6 +20,7 @@ enum Code : std::uint8_t {
   kBlink = 27,
   kFirstCharacter = 28,
 };
+constexpr Attribute kBlinkBit = 0x80;  // what code 27 toggles
 }  // namespace crunched
 
 // Draws the stream into an 80-column cell buffer (160 bytes a row), its top-left Cell

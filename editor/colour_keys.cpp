@@ -7,7 +7,7 @@
 namespace vx {
 namespace {
 
-constexpr Attribute kForegroundBits = 0x0F;
+constexpr Attribute kForegroundBits = 0x0F, kBlinkBit = 0x80;
 constexpr int kBlinkingForegrounds = 16;
 
 }  // namespace
