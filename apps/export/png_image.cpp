@@ -41,7 +41,7 @@ std::optional<std::string> renderPng(std::string_view binaryCells, const PngOpti
   // its own dim background (the renderer would take the bit for a bright background).
   std::string cells(binaryCells);
   if (!options.iceColours)
-    for (std::size_t at = 1; at < cells.size(); at += 2) cells[at] = static_cast<char>(cells[at] & ~kBlinkBit);
+    for (std::size_t at = 1; at < cells.size(); at += 2) cells[at] = static_cast<char>(cells[at] & ~crunched::kBlinkBit);
   const ScratchFile scratch;
   if (scratch.path.empty() || !scratch.write(cells)) {
     error = "cannot write a scratch file for the renderer";

@@ -331,7 +331,7 @@ TEST(Export, ABlinkingCellIsDrawnOnItsDimBackgroundWithoutIceColours) {
     return cells;
   };
   dir.write("STEADY.BIN", picture(0x1F));
-  dir.write("BLINK.BIN", picture(0x1F | kBlinkBit));
+  dir.write("BLINK.BIN", picture(0x1F | crunched::kBlinkBit));
   for (const char* extra : {"", " --ice"}) {
     SCOPED_TRACE(extra);
     ASSERT_EQ(exportFile("png", dir.path / "STEADY.BIN", dir.path / "steady.png", dir, extra).exitCode, 0);
