@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "ui/ui_context.h"
 
 namespace vx {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/cell.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 
 namespace vx {
 

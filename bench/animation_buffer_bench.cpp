@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/drawing_platform.h"
 #include "editor/animator/cell_undo.h"
 #include "editor/editor.h"

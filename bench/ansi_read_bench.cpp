@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "bench/started_editor.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/load_save.h"

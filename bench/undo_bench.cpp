@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/headless/headless_platform.h"
 #include "editor/editor.h"
 #include "editor/edit_loop.h"

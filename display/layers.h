@@ -2,7 +2,7 @@
 // layer; an empty Cell (space or NUL on black) lets the Pages behind it show through,
 // the solid space (255) and anything on a coloured background hide them.
 #pragma once
-#include "display/page_store.h"
+#include "picture/page_store.h"
 #include "display/video.h"
 
 namespace vx {

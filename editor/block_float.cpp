@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "display/console.h"
 #include "display/layers.h"

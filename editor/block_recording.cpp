@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 
 namespace vx {
 namespace {

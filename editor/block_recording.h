@@ -2,7 +2,7 @@
 // to the limit onto blank pages still gives the pages. Outside Animator mode every
 // hook does nothing.
 #pragma once
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/cell.h"
 
 namespace vx {

@@ -8,7 +8,7 @@
 #include "display/console.h"
 #include "display/video.h"
 #include "editor/colour_panels.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 
 namespace vx {
 namespace {

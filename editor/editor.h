@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/platform.h"
 #include "display/console.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 #include "display/video.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/line_draw.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/editor.h"
 #include "editor/fill_character.h"

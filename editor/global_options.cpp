@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/undo_point.h"
 #include "editor/edit_loop.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "display/console.h"
 #include "display/mouse_input.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/editor.h"
 

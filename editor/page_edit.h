@@ -3,9 +3,9 @@
 // goes through here, so that each change is written, marked unsaved, shown through the
 // layers and, in Animator mode, recorded in the same way.
 #pragma once
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/cell.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 #include "display/video.h"
 
 namespace vx {

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/cell.h"
 #include "editor/page_edit.h"
 

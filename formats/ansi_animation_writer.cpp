@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/bios.h"
 #include "core/dos_files.h"
 #include "core/platform.h"
@@ -13,7 +13,7 @@
 #include "display/console.h"
 #include "display/dos_errors.h"
 #include "display/layers.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 #include "formats/ansi_reader.h"
 #include "ui/message_line.h"
 

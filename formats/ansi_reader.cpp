@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "core/platform.h"
 #include "display/ansi_terminal.h"

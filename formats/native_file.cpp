@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/dos_files.h"
 
 namespace vx {

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "animation/animation_record.h"
-#include "display/page_store.h"
+#include "picture/animation_record.h"
+#include "picture/page_store.h"
 #include "formats/ansi_writer.h"
 #include "formats/ansi_writer_settings.h"
 #include "formats/native_header.h"

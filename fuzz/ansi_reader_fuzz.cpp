@@ -6,8 +6,8 @@
 #include <cstring>
 #include <span>
 
-#include "animation/animation_buffer.h"
-#include "animation/animation_record.h"
+#include "picture/animation_buffer.h"
+#include "picture/animation_record.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "animation/playback.h"
 #include "core/drawing_platform.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/page_store.h"
+#include "picture/page_store.h"
 
 namespace vx {
 

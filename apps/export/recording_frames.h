@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "apps/common/options.h"
 #include "core/cell.h"
 

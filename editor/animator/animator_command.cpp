@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/console.h"
 #include "display/layers.h"
 #include "editor/animator/editor_playback.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "animation/dialog_window.h"
 #include "core/bios.h"
 #include "display/layers.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "core/pc_keys.h"
 #include "display/console.h"

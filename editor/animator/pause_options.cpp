@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/console.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/undo_point.h"

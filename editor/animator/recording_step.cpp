@@ -1,6 +1,6 @@
 #include "editor/animator/recording_step.h"
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/usage_display.h"
 #include "editor/editor.h"

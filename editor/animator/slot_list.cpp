@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "editor/animator/usage_display.h"
 #include "editor/editor.h"

@@ -1,6 +1,6 @@
 #include "editor/animator/undo_point.h"
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "editor/editor.h"
 #include "editor/page_edit.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/usage_display.h"
 #include "editor/editor.h"

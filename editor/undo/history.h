@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/cell.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 #include "editor/undo/page_changes.h"
 #include "editor/undo/recording_splice.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "editor/undo/page_changes.h"
 
 namespace vx {

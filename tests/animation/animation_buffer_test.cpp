@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "animation/animation_buffer.h"
-#include "display/page_store.h"
+#include "picture/animation_buffer.h"
+#include "picture/page_store.h"
 
 namespace vx {
 namespace {

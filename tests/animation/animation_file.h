@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "formats/ansi_writer.h"
 #include "formats/native_file.h"
 

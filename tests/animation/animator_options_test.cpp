@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/editor_playback.h"
 #include "tests/editor_rig.h"

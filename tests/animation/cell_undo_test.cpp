@@ -1,7 +1,7 @@
 // Alt-Z in Animator mode and the undo point, on the real editor.
 #include <gtest/gtest.h>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/cell_undo.h"
 #include "editor/animator/undo_point.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/entry_scan.h"
 #include "tests/editor_rig.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/entry_scan.h"
 #include "editor/animator/undo_point.h"

@@ -2,7 +2,7 @@
 // dialogs.
 #include <gtest/gtest.h>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "animation/dialog_window.h"
 #include "editor/animator/slot_list.h"
 #include "editor/animator/usage_display.h"

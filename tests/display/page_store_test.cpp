@@ -1,5 +1,5 @@
 #include "core/drawing_platform.h"
-#include "display/page_store.h"
+#include "picture/page_store.h"
 
 #include <gtest/gtest.h>
 

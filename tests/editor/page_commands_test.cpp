@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/entry_scan.h"
 #include "editor/animator/undo_point.h"

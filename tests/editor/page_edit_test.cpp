@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "tests/editor_rig.h"
 
 namespace vx {

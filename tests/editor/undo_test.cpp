@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "animation/playback.h"
 #include "core/headless/key_script.h"
 #include "editor/animator/usage_display.h"

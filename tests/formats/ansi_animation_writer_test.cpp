@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "display/video.h"
 #include "editor/load_save.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_buffer.h"
-#include "animation/animation_record.h"
+#include "picture/animation_buffer.h"
+#include "picture/animation_record.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
 #include "ui/memory_budget.h"

@@ -13,7 +13,7 @@
 #include <random>
 #include <sstream>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/dos_files.h"
 
 namespace vx {

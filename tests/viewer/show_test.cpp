@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/cell.h"
-#include "display/video.h"
 
 namespace vx {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "animation/animation_record.h"
+#include "picture/animation_record.h"
 #include "core/cell.h"
 
 namespace vx {

@@ -1,8 +1,7 @@
-#include "display/page_store.h"
+#include "picture/page_store.h"
 
 #include <algorithm>
 #include <new>
-
 
 namespace vx {
 
@@ -17,7 +16,12 @@ std::uint16_t eraseCell(const Colours& colours) {
 
 namespace {
 
-void fillPage(Page& page, std::uint16_t cell) { fillWords(page.data(), kRows * kColumns, cell, 2); }
+void fillPage(Page& page, std::uint16_t cell) {
+  for (std::size_t at = 0; at < page.size(); at += 2) {
+    page[at] = static_cast<std::uint8_t>(cell & 0xFF);
+    page[at + 1] = static_cast<std::uint8_t>(cell >> 8);
+  }
+}
 
 bool validPage(const PageStore& store, int n) { return n >= 1 && n <= store.pageCount; }
 

@@ -1,9 +1,9 @@
-#include "animation/animation_buffer.h"
+#include "picture/animation_buffer.h"
 
 #include <algorithm>
 #include <new>
 
-#include "display/page_store.h"
+#include "picture/page_store.h"
 
 namespace vx {
 namespace {
