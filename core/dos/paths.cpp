@@ -91,10 +91,18 @@ std::optional<std::string> DosFiles::resolve(std::string_view name) {
     }
     name.remove_prefix(2);
   }
-  std::vector<std::string> parts;
-  if (name.empty() || !dosname::isSeparator(name[0])) parts = hostComponents(cwd_);
-  auto comps = dosname::components(name);
-  for (std::size_t i = 0; i < comps.size(); ++i) {
+  const auto comps = dosname::components(name);
+  std::vector<std::string> parts = hostComponents(cwd_);
+  std::size_t first = 0;
+  if (!name.empty() && dosname::isSeparator(name[0])) {
+    // A path that leads through the current directory (as the names the program builds
+    // from it do) stays in it: the folders it shares with the current directory are
+    // the current directory's own, even where a folder differing only in case sits
+    // beside one of them. It also saves searching each of those folders again.
+    while (first < parts.size() && first < comps.size() && dosname::equalFolded(comps[first], parts[first])) ++first;
+    parts.resize(first);
+  }
+  for (std::size_t i = first; i < comps.size(); ++i) {
     const auto& c = comps[i];
     if (c == ".") continue;
     if (c == "..") {

@@ -115,6 +115,27 @@ TEST_F(DosFilesTest, NamesMapOntoTheHost) {
   }
 }
 
+// A user working in art/ beside ART/: the names the program builds from its current
+// directory (the upper-case DOS form) must not wander into the other folder.
+TEST_F(DosFilesTest, PathsThroughTheCurrentDirectoryStayInIt) {
+  fs::create_directories(host("art/sub"));
+  fs::create_directories(host("ART/sub"));
+  fs::create_directories(host("Other"));
+  ASSERT_TRUE(files.changeDirectory("art"));
+  const std::string current = files.currentDirectory();
+  EXPECT_EQ(files.hostPath(current + "\\PIC.ANS"), host("art/PIC.ANS"));
+  EXPECT_EQ(files.hostPath(current + "\\SUB"), host("art/sub"));
+  EXPECT_EQ(files.hostPath(current), host("art"));
+  // Beyond the shared folders the usual search: exact match first, then byte order.
+  EXPECT_EQ(files.hostPath(DosFiles::dosPath(dir) + "\\OTHER"), host("Other"));
+  EXPECT_EQ(files.hostPath(current + "\\..\\ART"), host("ART"));  // after ".." the search again
+  const int handle = files.create(current + "\\PIC.ANS");
+  ASSERT_GE(handle, 0);
+  files.close(handle);
+  EXPECT_TRUE(fs::exists(host("art/PIC.ANS")));
+  EXPECT_FALSE(fs::exists(host("ART/PIC.ANS")));
+}
+
 TEST_F(DosFilesTest, DosFormOfHostPathsAndCurrentDirectory) {
   EXPECT_EQ(DosFiles::dosPath("/"), "C:\\");
   EXPECT_EQ(DosFiles::dosPath("/home/ann/art/"), "C:\\HOME\\ANN\\ART");
@@ -491,6 +512,28 @@ TEST_F(DosFilesTest, TextLines) {
   for (const char* l : {"one", "", "three"}) EXPECT_TRUE(files.writeLine(h, l));
   files.close(h);
   EXPECT_EQ(get("OUT.TXT"), "one\r\n\r\nthree\r\n");
+}
+
+TEST_F(DosFilesTest, LinesHeldUpToALength) {
+  // The lines as a whole-line reader gives them, cut to three characters.
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"ABCDE\r\nF", {"ABC", "F"}},
+      {"ABC\r\nAB\r\n\r\n", {"ABC", "AB", ""}},
+      {"AB\r\r\n", {"AB\r"}},  // only the line end's CR goes
+      {"A\rBCD", {"A\rB"}},
+      {"ABC\r\n", {"ABC"}},
+      {std::string(10000, 'x') + "\x1A" "Y\r\n", {"xxx"}},  // Ctrl-Z ends the text
+  };
+  for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 12)));
+    put("t.txt", bytes);
+    const int h = files.open("T.TXT", OpenMode::Read);
+    std::vector<std::string> got;
+    for (std::string line; files.readLine(h, line, 3);) got.push_back(line);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(files.result(), dos::Ok);
+    files.close(h);
+  }
 }
 
 TEST_F(DosFilesTest, LinesMixWithBlockReadsSeeksAndWrites) {
