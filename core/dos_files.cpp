@@ -14,10 +14,6 @@ namespace {
 constexpr char CtrlZ = 26;
 constexpr std::size_t LineChunk = 4096;
 
-void dropTrailingCr(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
 }  // namespace
 
 DosFiles::DosFiles() {
@@ -225,13 +221,19 @@ bool DosFiles::exists(std::string_view dosName) {
   return found;
 }
 
-bool DosFiles::readLine(int handle, std::string& line) {
+bool DosFiles::readLine(int handle, std::string& line, std::size_t keep) {
   line.clear();
   OpenFile* f = file(handle);
   if (!f) return false;
   if (f->mode == OpenMode::Write) return fail(dos::AccessDenied);
   result_ = dos::Ok;
-  bool any = false;  // something of this line was read, even if only its line end
+  std::size_t length = 0;  // of the whole line, held or not
+  bool endsInCr = false;
+  // The CR of a CR LF line end goes; it is the last character held only when the line
+  // was held whole.
+  auto finish = [&] {
+    if (endsInCr && length <= keep) line.pop_back();
+  };
   while (!f->textEnded) {
     if (f->readPos == f->readAhead.size()) {
       f->readAhead.resize(LineChunk);
@@ -243,20 +245,22 @@ bool DosFiles::readLine(int handle, std::string& line) {
       if (n < 0) return failErrno(errno);
       if (n == 0) break;
     }
-    char c = f->readAhead[f->readPos++];
+    const char c = f->readAhead[f->readPos++];
     if (c == CtrlZ) {
       f->textEnded = true;
       break;
     }
     if (c == '\n') {
-      dropTrailingCr(line);
+      finish();
       return true;
     }
-    line += c;
-    any = true;
+    if (length < keep) line += c;
+    ++length;
+    endsInCr = c == '\r';
   }
-  dropTrailingCr(line);
-  return any;
+  finish();
+  // A last line without a line end is a line too.
+  return length > 0;
 }
 
 bool DosFiles::writeLine(int handle, std::string_view line) {

@@ -101,8 +101,11 @@ class DosFiles {
   bool erase(std::string_view dosName);
   bool exists(std::string_view dosName);  // a plain file; does not change the result
 
-  // Text files by line (CR LF or LF line ends; Ctrl-Z ends the text).
-  bool readLine(int handle, std::string& line);  // false at end of text or on error
+  // Text files by line (CR LF or LF line ends; Ctrl-Z ends the text); false at the end
+  // of the text or on an error. At most keep characters of a line are held: the rest
+  // is read and passed over, so a line of any length costs no more memory than a
+  // short one.
+  bool readLine(int handle, std::string& line, std::size_t keep = std::string::npos);
   bool writeLine(int handle, std::string_view line);  // adds CR LF
 
   // Drives and directories.

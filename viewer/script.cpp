@@ -9,7 +9,6 @@
 #include "ui/message_line.h"
 #include "viewer/animation_show.h"
 #include "viewer/named_file.h"
-#include "viewer/option_file_lines.h"
 #include "viewer/show_file.h"
 #include "viewer/viewer.h"
 
@@ -230,8 +229,7 @@ std::size_t readOptionFile(Viewer& v, std::string_view text, std::size_t start) 
   std::string line;
   // A longer line is cut as it is read; a shorter one is filled, so that an unclosed
   // quote on it writes the filler spaces too.
-  OptionFileLines lines(files, handle, kScriptTextMax);
-  while (lines.next(line)) {
+  while (files.readLine(handle, line, kScriptTextMax)) {
     line.resize(kScriptTextMax, ' ');
     processScript(v, line);
   }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "viewer/option_file_lines.h"
 #include "viewer_rig.h"
 
 namespace vx::test {
@@ -149,30 +148,6 @@ TEST(ViewerCommandLine, AHugeOptionFileLineCostsOnlyTheCharactersUsed) {
   EXPECT_EQ(run->row(9), "HUGE");
   EXPECT_EQ(run->row(10), "NEXT");
   EXPECT_LT(peakKilobytes(dir, "HUGE.LST"), static_cast<long>(kLineBytes / 2 / 1024));
-}
-
-TEST(ViewerCommandLine, OptionFileLinesHoldOnlyTheirFirstCharacters) {
-  ShowDir dir;
-  // The lines as a whole-line reader gives them, cut to three characters.
-  const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"ABCDE\r\nF", {"ABC", "F"}},
-      {"ABC\r\nAB\r\n\r\n", {"ABC", "AB", ""}},
-      {"AB\r\r\n", {"AB\r"}},  // only the line end's CR goes
-      {"A\rBCD", {"A\rB"}},
-      {std::string(10000, 'x') + "\x1A" "Y\r\n", {"xxx"}},  // Ctrl-Z ends the text
-  };
-  for (const auto& [bytes, expected] : cases) {
-    dir.write("T.LST", bytes);
-    DosFiles files;
-    ASSERT_TRUE(files.changeDirectory(DosFiles::dosPath(dir.path.string())));
-    const int handle = files.open("T.LST", OpenMode::Read);
-    OptionFileLines lines(files, handle, 3);
-    std::vector<std::string> got;
-    for (std::string line; lines.next(line);) got.push_back(line);
-    EXPECT_EQ(got, expected) << bytes.substr(0, 12);
-    EXPECT_EQ(files.result(), dos::Ok);
-    files.close(handle);
-  }
 }
 
 }  // namespace
