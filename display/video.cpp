@@ -73,16 +73,21 @@ void copyToDisplay(Video video, std::span<const std::uint8_t> source, int offset
 }
 
 void drawFrame(Video video, int offset, Attribute attribute, int width, int height) {
-  width = std::max(width, 0);
+  // A row of the frame goes to display memory in one copy; a frame wider than the
+  // screen wraps onto the next row, as display memory is laid out.
+  width = std::clamp(width, 0, kPageBytes / 2 - 2);
   height = std::max(height, 0);
-  auto cell = [&](int column, int row, std::uint8_t character) {
-    const std::array<std::uint8_t, 2> bytes{character, attribute};
-    copyToDisplay(video, bytes, offset + row * kRowBytes + column * 2);
-  };
+  std::array<std::uint8_t, kPageBytes> bytes{};
+  const int count = (width + 2) * 2;
   auto line = [&](int row, std::uint8_t left, std::uint8_t middle, std::uint8_t right) {
-    cell(0, row, left);
-    for (int column = 1; column <= width; ++column) cell(column, row, middle);
-    cell(width + 1, row, right);
+    for (int column = 0; column < width + 2; ++column) {
+      bytes[column * 2] = column == 0 ? left : column == width + 1 ? right : middle;
+      bytes[column * 2 + 1] = attribute;
+    }
+    // Cells before the start of display memory are left out, as each cell would be.
+    const int start = offset + row * kRowBytes;
+    const int skip = start < 0 ? std::min(-start, count) : 0;
+    copyToDisplay(video, std::span(bytes).subspan(skip, count - skip), start + skip);
   };
   line(0, kTopLeft, kHorizontal, kTopRight);
   for (int row = 1; row <= height; ++row) line(row, kVertical, ' ', kVertical);

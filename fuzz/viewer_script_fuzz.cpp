@@ -33,12 +33,16 @@ constexpr std::size_t kKeys = 48;
 
 // The work directory's own name is upper case, as its DOS name is: each name the script
 // looks up then matches it at once, instead of listing the temporary folder for a name
-// that differs only in case.
+// that differs only in case. It lies in memory where the machine has such a folder, so
+// that the option files rewritten between inputs never wait for a disk.
 std::filesystem::path makeWorkDirectory() {
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::error_code ec;
+  const std::filesystem::path memory = "/dev/shm";
+  const std::filesystem::path base =
+      std::filesystem::is_directory(memory, ec) && access(memory.c_str(), W_OK) == 0 ? memory
+                                                                                     : std::filesystem::temp_directory_path();
   for (unsigned n = 0;; ++n) {
     std::filesystem::path candidate = base / ("VX-SCRIPT-FUZZ-" + std::to_string(getpid()) + "-" + std::to_string(n));
-    std::error_code ec;
     if (std::filesystem::create_directory(candidate, ec)) return candidate;
     check(!ec);  // only a name already taken is tried again
   }
