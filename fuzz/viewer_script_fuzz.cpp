@@ -109,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const vx::KeyScript keys = std::get<vx::KeyScript>(vx::parseKeyScript(std::string(kKeys, 'x')));
   vx::HeadlessPlatform platform(keys);
-  check(platform.files.changeDirectory(vx::DosFiles::dosPath(dir.string())));
+  // The host's own spelling of the folder: each name matches at once, where its
+  // upper-case DOS form would have every folder on the way searched for its case.
+  check(platform.files.changeDirectory(dir.string()));
   platform.arguments = {confined(pieces[0])};
   vx::Viewer viewer(platform, vx::consoleOutput(platform));
   try {

@@ -1,6 +1,7 @@
 #include "picture/page_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace vx {
@@ -16,11 +17,12 @@ std::uint16_t eraseCell(const Colours& colours) {
 
 namespace {
 
+// The first cell, then the filled part copied onto the rest, doubling each time.
 void fillPage(Page& page, std::uint16_t cell) {
-  for (std::size_t at = 0; at < page.size(); at += 2) {
-    page[at] = static_cast<std::uint8_t>(cell & 0xFF);
-    page[at + 1] = static_cast<std::uint8_t>(cell >> 8);
-  }
+  page[0] = cellCharacter(cell);
+  page[1] = cellAttribute(cell);
+  for (std::size_t filled = 2; filled < page.size(); filled *= 2)
+    std::memcpy(page.data() + filled, page.data(), std::min(filled, page.size() - filled));
 }
 
 bool validPage(const PageStore& store, int n) { return n >= 1 && n <= store.pageCount; }
