@@ -15,7 +15,6 @@
 #include "display/layers.h"
 #include "picture/page_store.h"
 #include "formats/ansi_reader.h"
-#include "ui/message_line.h"
 
 namespace vx {
 namespace {
