@@ -52,7 +52,6 @@ Page randomPage() {
 }
 
 void writePages(benchmark::State& state, const std::vector<Page>& pages, AnsiWriterSettings settings, bool colour) {
-  QuietPlatform platform;
   std::string file;
   file.reserve(64 * 1024);
   const ByteSink sink = stringSink(file);
@@ -60,9 +59,8 @@ void writePages(benchmark::State& state, const std::vector<Page>& pages, AnsiWri
   std::size_t written = 0;
   for (auto _ : state) {
     for (const Page& page : pages) {
-      platform.display.memory = page;
       file.clear();
-      writeRegion(platform, sink, settings, SaveRegion{}, colour);
+      writeRegion(page, sink, settings, SaveRegion{}, colour);
       bytes += file.size();
       benchmark::DoNotOptimize(file.data());
       ++written;

@@ -269,4 +269,24 @@ bool DosFiles::writeLine(int handle, std::string_view line) {
   return write(handle, text.data(), text.size()) == text.size();
 }
 
+ByteSink dosFileSink(DosFiles& files, int handle) {
+  return [&files, handle](std::string_view bytes) {
+    const std::size_t written = files.write(handle, bytes.data(), bytes.size());
+    int result = files.result();
+    if (result == dos::Ok && written != bytes.size()) result = dos::DiskFull;
+    return result;
+  };
+}
+
+std::optional<FileTail> readFileTail(DosFiles& files, int handle, std::size_t most) {
+  const std::int64_t size = files.fileSize(handle);
+  if (size < 0) return std::nullopt;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size, static_cast<std::int64_t>(most)));
+  FileTail tail{std::vector<std::uint8_t>(want), static_cast<std::uint64_t>(size)};
+  const bool read = files.seek(handle, size - static_cast<std::int64_t>(want), SEEK_SET) >= 0 &&
+                    files.read(handle, tail.bytes.data(), want) == want;
+  if (files.seek(handle, 0, SEEK_SET) != 0 || !read) return std::nullopt;
+  return tail;
+}
+
 }  // namespace vx

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/byte_sink.h"
+
 namespace vx {
 
 // DOS result codes the file layer reports.
@@ -163,5 +165,16 @@ class DosFiles {
   int result_ = 0;
   std::string cwd_;  // host form, absolute
 };
+
+// Writes to an open handle; a short write counts as a full disk.
+ByteSink dosFileSink(DosFiles& files, int handle);
+
+// The last bytes of an open file (at most `most` of them) and its whole size; the file
+// is put back at its start. Nothing when its size or its end cannot be read.
+struct FileTail {
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t fileSize = 0;
+};
+std::optional<FileTail> readFileTail(DosFiles& files, int handle, std::size_t most);
 
 }  // namespace vx

@@ -69,6 +69,16 @@ void rebuildBehindImage(PageStore& store, const Colours& colours) {
   store.behindImageFor = store.currentPage;
 }
 
+Page shownPicture(PageStore& store, const Colours& colours) {
+  if (store.behindImageFor != store.currentPage) rebuildBehindImage(store, colours);
+  const Page& page = currentPageImage(store);
+  Page picture = page;
+  if (!layered(store)) return picture;
+  for (int at = 0; at < kPageBytes; at += 2)
+    if (emptyAt(page, at)) copyCell(store.behindImage, picture.data() + at, at);
+  return picture;
+}
+
 void refreshRegion(PageStore& store, const Colours& colours, Video video, int x1, int y1, int x2, int y2) {
   if (store.behindImageFor != store.currentPage) rebuildBehindImage(store, colours);
   const Span2D r = clipToPage(x1, y1, x2, y2);

@@ -17,6 +17,10 @@ void composePages(const PageStore& store, Page& target, int front, int back, int
 // The composite of the Pages behind the current one, for the current Page.
 void rebuildBehindImage(PageStore& store, const Colours& colours);
 
+// The picture as a redraw shows it, every row: the current Page, over the Pages behind
+// it when layers are shown. What a save writes.
+Page shownPicture(PageStore& store, const Colours& colours);
+
 // Redraws columns x1..x2 of rows y1..y2 (1-based, inclusive) from the Pages: the
 // current Page alone, or over the Pages behind it when layers are shown (never for
 // Page 8, which always shows alone).

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/bios.h"
-#include "display/console.h"
 #include "display/layers.h"
 #include "display/video.h"
 #include "editor/animator/entry_scan.h"
@@ -66,14 +64,6 @@ void eraseBlock(Editor& e, const CellRect& b) {
   recordErasedBlock(e.animation, b, e.pages.currentPage);
 }
 
-// The save writers read the display: it shows the block alone.
-void saveBlock(Editor& e, const CellRect& b) {
-  setTextColours(e.platform.display, e.colours.currentForeground & 0x0F, 0);
-  consoleClearWindow(e.platform.display);
-  refreshRegion(e.pages, e.colours, e.ui.video, b.left, b.top, b.right, b.bottom);
-  saveCommand(e, b.left, b.top, b.right, b.bottom, true);
-}
-
 void rescanBlock(Editor& e, const CellRect& b) {
   // The scan dialog saves the screen under it: without the marking's highlight.
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
@@ -89,7 +79,7 @@ void run(Editor& e, std::uint8_t operation, const CellRect& b) {
     case 'D': deleteBlock(e, b); break;
     case 'E': eraseBlock(e, b); break;
     case 'L': loadBlock(e, b); break;
-    case 'S': saveBlock(e, b); break;
+    case 'S': saveCommand(e, b.left, b.top, b.right, b.bottom, true); break;
     case 'R': rescanBlock(e, b); break;
     default: break;
   }

@@ -192,17 +192,18 @@ WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char s
     return out;
   }
   const SaveFileState state = f->reader == LoadKind::Vexilon ? saveFileState(e) : SaveFileState{};
-  const SaveJob job{.platform = e.platform,
+  const Page picture = shownPicture(e.pages, e.colours);
+  const SaveJob job{.picture = picture,
                     .sink = sink,
                     .region = region,
                     .ansi = settings,
                     .saveMode = saveMode,
                     .fillerRows = needsFillerRows(isBlock, editRows(e.area)),
                     .snowCheck = e.ui.video.snowCheck,
+                    .monochrome = e.platform.display.monochrome(),
                     .state = &state};
   static_cast<SaveOutcome&>(out) = f->write(job);
-  // The Vexilon writer, unlike the others, does not sound its own failure.
-  if (f->reader == LoadKind::Vexilon && out.errorCode != 0) beep(e.platform);
+  if (out.errorCode != 0) beep(e.platform);
   return out;
 }
 
@@ -473,7 +474,9 @@ bool loadNamedFile(Editor& e, const std::string& fullName, std::string_view titl
     e.ui.message.pendingMessage = errorText(dos::FileNotFound);
     return false;
   }
-  const std::optional<SauceScan> sauce = readSauce(files, handle);
+  std::optional<SauceScan> sauce;
+  if (const std::optional<FileTail> tail = readFileTail(files, handle, kSauceTailBytes))
+    sauce = scanSauce(tail->bytes, tail->fileSize);
   if (kind == LoadKind::Raw) {
     if (!loadRaw(e, fullName, handle, forEditing, sauce)) {
       refreshScreen(e.pages, e.colours, e.area, e.ui.video);

@@ -42,7 +42,7 @@ struct SaveRequest {
   bool isBlock = false;
 };
 
-// Writes the region as the screen shows it and reports on the message line: the rest of
+// Writes the region of the picture as shown and reports on the message line: the rest of
 // saveCommand after its questions. The line length and speed are the remembered ones. Nothing replaces the
 // old file unless every byte was written.
 void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request);
@@ -52,8 +52,9 @@ void saveFile(Editor& e, const std::string& fullName, const SaveRequest& request
 std::optional<SaveOutcome> writeSave(Editor& e, const std::string& fullName, const SaveRequest& request,
                                      const ByteSink& sink);
 
-// Saves columns left..right of rows top..bottom as the screen shows them. A block save
-// (isBlock) finds the block drawn alone on a cleared screen and offers no Vexilon form.
+// Saves columns left..right of rows top..bottom of the picture as shown (the current
+// page over the pages behind it when layers are shown). A block save (isBlock) offers
+// no Vexilon form.
 void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlock);
 
 // Asks for a file and loads it. forEditing: into the current page (Alt-L); otherwise

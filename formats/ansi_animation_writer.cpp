@@ -15,7 +15,6 @@
 #include "display/layers.h"
 #include "picture/page_store.h"
 #include "formats/ansi_reader.h"
-#include "ui/message_line.h"
 
 namespace vx {
 namespace {
@@ -163,9 +162,7 @@ struct Walk {
   }
 
   void fail(int code) {
-    if (w.saveErrorCode != 0) return;
-    w.saveErrorCode = code;
-    beep(parts.platform);
+    if (w.saveErrorCode == 0) w.saveErrorCode = code;
   }
 
   // The writer goes on from the colours and the place the include left.
@@ -263,7 +260,7 @@ struct Walk {
     }
     if (error == dos::Ok) return;
     fail(error);
-    if (parts.pressAnyKey) parts.pressAnyKey(kIncludeFailedText);
+    if (parts.includeFailed) parts.includeFailed(kIncludeFailedText);
   }
 
   // Both names expanded against the current directory; DOS names ignore case.
@@ -331,7 +328,7 @@ struct Walk {
 
 AnimationWriteResult writeAnimation(AnimationSaveParts& parts, const ByteSink& sink, AnsiWriterSettings& settings,
                                     const SaveRegion& region) {
-  Walk walk{parts, makeAnsiWriter(parts.platform, sink, settings, region, true)};
+  Walk walk{parts, makeAnsiWriter(sink, settings, region, true)};
   walk.run();
   return {walk.w.linesWritten, walk.w.saveErrorCode, walk.replayAfterwards};
 }

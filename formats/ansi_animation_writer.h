@@ -39,8 +39,8 @@ struct AnimationSaveParts {
   const AnimationBuffer& animation;
   AnsiTerminal& terminal;           // draws the include files and reads their sequences
   std::string_view fileName;        // the file being written, as a DOS name
-  // Shows a text until a key is pressed: how an include that could not be read is told.
-  std::function<void(std::string_view)> pressAnyKey;
+  // Tells the user that an include could not be read (the save ends with its error).
+  std::function<void(std::string_view)> includeFailed;
 };
 
 struct AnimationWriteResult {

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/dos_files.h"
 #include "core/pc_keys.h"
-#include "core/platform.h"
-#include "display/ansi_terminal.h"
-#include "display/console.h"
+#include "core/vga_palette.h"
 
 namespace vx {
 
@@ -70,10 +67,7 @@ void handOver(AnsiWriter& w) {
   if (w.pending.empty() || w.saveErrorCode != 0) return;
   int result = w.sink(w.pending);
   w.pending.clear();
-  if (result != 0) {
-    w.saveErrorCode = result;
-    beep(w.platform);
-  }
+  if (result != 0) w.saveErrorCode = result;
 }
 
 // Where the displaying terminal's cursor really is: a character in column 80 has
@@ -166,26 +160,9 @@ std::string withNumber(int n, std::string_view suffix) {
   return text;
 }
 
-ByteSink stringSink(std::string& out) {
-  return [&out](std::string_view bytes) {
-    out.append(bytes);
-    return dos::Ok;
-  };
-}
-
-ByteSink dosFileSink(DosFiles& files, int handle) {
-  return [&files, handle](std::string_view bytes) {
-    std::size_t written = files.write(handle, bytes.data(), bytes.size());
-    int result = files.result();
-    if (result == dos::Ok && written != bytes.size()) result = dos::DiskFull;
-    return result;
-  };
-}
-
-AnsiWriter makeAnsiWriter(Platform& platform, ByteSink sink, AnsiWriterSettings& settings,
-                          const SaveRegion& region, bool colourMode) {
+AnsiWriter makeAnsiWriter(ByteSink sink, AnsiWriterSettings& settings, const SaveRegion& region, bool colourMode) {
   if (settings.displaySpeed < 0 || settings.displaySpeed > kMaxDisplaySpeed) settings.displaySpeed = 0;
-  AnsiWriter w{platform, std::move(sink)};
+  AnsiWriter w{std::move(sink)};
   w.settings = settings;
   w.region = region;
   w.colourMode = colourMode;
@@ -195,12 +172,12 @@ AnsiWriter makeAnsiWriter(Platform& platform, ByteSink sink, AnsiWriterSettings&
 }
 
 int ansiForegroundCode(Attribute attribute) {
-  int code = ansiColour(attribute & 0x0F);
+  int code = kAnsiColour[attribute & 0x07] | (attribute & 0x08);
   if (attribute & 0x80) code += 16;
   return code;
 }
 
-int ansiBackgroundCode(Attribute attribute) { return ansiColour((attribute >> 4) & 0x07); }
+int ansiBackgroundCode(Attribute attribute) { return kAnsiColour[(attribute >> 4) & 0x07]; }
 
 std::uint8_t writtenCharacter(std::uint8_t character, const AnsiWriterSettings& settings, bool colourMode) {
   if (settings.blankNulAnd255 && (character == 0 || character == 255)) return ' ';
@@ -458,23 +435,22 @@ void endFile(AnsiWriter& w) {
   handOver(w);
 }
 
-AnsiWriteResult writeRegion(Platform& platform, const ByteSink& sink, AnsiWriterSettings& settings,
+AnsiWriteResult writeRegion(const Page& picture, const ByteSink& sink, AnsiWriterSettings& settings,
                             const SaveRegion& requested, bool colourMode) {
-  // The cells come straight out of display memory, so the region must lie on the screen.
+  // The region must lie on the picture.
   SaveRegion region = requested;
   region.left = std::clamp(region.left, 1, kColumns);
   region.right = std::clamp(region.right, 1, kColumns);
   region.top = std::clamp(region.top, 1, kRows);
   region.bottom = std::clamp(region.bottom, 1, kRows);
 
-  AnsiWriter w = makeAnsiWriter(platform, sink, settings, region, colourMode);
-  Display& display = platform.display;
+  AnsiWriter w = makeAnsiWriter(sink, settings, region, colourMode);
   // Output columns count from the region's left column, rows are screen rows.
-  w.shownCell = [&display, &region](int column, int row) -> std::uint16_t {
+  w.shownCell = [&picture, &region](int column, int row) -> std::uint16_t {
     const int x = column + region.left - 1;
     if (x > region.right || row < region.top || row > region.bottom) return kBlackBlank;
     const int offset = cellOffset(x, row);
-    return makeCell(display.memory[offset], display.memory[offset + 1]);
+    return makeCell(picture[offset], picture[offset + 1]);
   };
   startFile(w);
   for (int y = region.top; y <= region.bottom && w.saveErrorCode == 0; ++y) {
@@ -485,11 +461,9 @@ AnsiWriteResult writeRegion(Platform& platform, const ByteSink& sink, AnsiWriter
     // Writing the bottom-right cell of the screen would scroll the terminal.
     const int right = (y == kRows && region.right == kColumns) ? kColumns - 1 : region.right;
     for (int x = region.left; x <= right && w.saveErrorCode == 0; ++x) {
-      display.cursorColumn = x;
-      display.cursorRow = y;
       const int offset = cellOffset(x, y);
-      const std::uint8_t character = writtenCharacter(display.memory[offset], w.settings, colourMode);
-      const Attribute attribute = display.memory[offset + 1];
+      const std::uint8_t character = writtenCharacter(picture[offset], w.settings, colourMode);
+      const Attribute attribute = picture[offset + 1];
       int foreground = colourMode ? ansiForegroundCode(attribute) : 15;
       const int background = colourMode ? ansiBackgroundCode(attribute) : 0;
       // Spaces join any run, whatever their invisible foreground.

@@ -1,4 +1,4 @@
-// Turns a rectangle of the screen into a text file that draws it again when typed to an
+// Turns a rectangle of a picture into a text file that draws it again when typed to an
 // ANSI terminal, or, with colours off, into plain ASCII text. Runs of equal cells are
 // merged before anything is written, black blanks become cursor moves, and a colour
 // sequence carries only what changes, so a typical screen takes a few kilobytes.
@@ -11,25 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_sink.h"
 #include "formats/ansi_writer_settings.h"
 
 namespace vx {
-
-class Platform;
-class DosFiles;
-
-// Where a writer's bytes go: takes a block and returns its DOS result (0 = written).
-using ByteSink = std::function<int(std::string_view bytes)>;
-// Appends to the string; never fails.
-ByteSink stringSink(std::string& out);
-// Writes to an open handle of the file layer; a short write counts as a full disk.
-ByteSink dosFileSink(DosFiles& files, int handle);
 
 // The output goes to the sink in blocks of this size, as through a buffered text file.
 constexpr std::size_t kAnsiOutputBuffer = 4000;
 
 struct AnsiWriter {
-  Platform& platform;  // the display read from, the speaker for the error beep
   ByteSink sink;
   AnsiWriterSettings settings;
   SaveRegion region;
@@ -69,7 +59,7 @@ struct AnsiWriter {
 
 // A writer reset for a new save. A display speed outside 0-50 is reset to 0 in the
 // kept settings too, so the next save offers 0.
-AnsiWriter makeAnsiWriter(Platform& platform, ByteSink sink, AnsiWriterSettings& settings,
+AnsiWriter makeAnsiWriter(ByteSink sink, AnsiWriterSettings& settings,
                           const SaveRegion& region, bool colourMode);
 
 // The file's encoding of a cell: foreground with bright (8) and blink (16) bits, and
@@ -85,7 +75,7 @@ std::uint8_t writtenCharacter(std::uint8_t character, const AnsiWriterSettings& 
 // The decimal of n followed by the suffix ("12C"): the body of a numbered sequence.
 std::string withNumber(int n, std::string_view suffix);
 
-// Writes bytes unless an error is already kept; the first failure is kept and beeps.
+// Writes bytes unless an error is already kept; the first failure is kept.
 void writeRaw(AnsiWriter& w, std::string_view text);
 // Writes one token under the line-length rule, breaking the line first when needed.
 void emitToken(AnsiWriter& w, std::string_view token);
@@ -112,9 +102,9 @@ struct AnsiWriteResult {
   int saveErrorCode = 0;
 };
 
-// Writes the region of the screen as shown (display memory), moving the hardware
-// cursor over each cell as it goes. The file stays open; the caller closes it.
-AnsiWriteResult writeRegion(Platform& platform, const ByteSink& sink, AnsiWriterSettings& settings,
+// Writes the region of the picture (a whole screen of cells, as shown). The file stays
+// open; the caller closes it.
+AnsiWriteResult writeRegion(const Page& picture, const ByteSink& sink, AnsiWriterSettings& settings,
                             const SaveRegion& region, bool colourMode);
 
 }  // namespace vx

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/platform.h"
-#include "display/console.h"
 
 namespace vx {
 
@@ -44,16 +42,13 @@ ComHeader comHeader(const SaveRegion& requested, bool snowCheck) {
   return header;
 }
 
-RawWriteResult writeComFile(Platform& platform, const ByteSink& sink, const SaveRegion& region, bool snowCheck,
+RawWriteResult writeComFile(const Page& picture, const ByteSink& sink, const SaveRegion& region, bool snowCheck,
                             bool fillerRows) {
   const ComHeader header = comHeader(region, snowCheck);
   RawWriteResult result;
   result.saveErrorCode = sink(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
-  if (result.saveErrorCode != 0) {
-    beep(platform);
-    return result;
-  }
-  return writeRawCells(platform, sink, region, RawFormat::Com, fillerRows);
+  if (result.saveErrorCode != 0) return result;
+  return writeRawCells(picture, sink, region, RawFormat::Com, fillerRows);
 }
 
 }  // namespace vx

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "formats/ansi_writer.h"
 #include "formats/raw_screen.h"
 
 namespace vx {
@@ -40,7 +39,7 @@ ComHeader comHeader(const SaveRegion& region, bool snowCheck);
 
 // The whole program: header, then the cells (and the filler rows, which the routine
 // does not draw but a load of a whole page expects).
-RawWriteResult writeComFile(Platform& platform, const ByteSink& sink, const SaveRegion& region, bool snowCheck,
+RawWriteResult writeComFile(const Page& picture, const ByteSink& sink, const SaveRegion& region, bool snowCheck,
                             bool fillerRows);
 
 }  // namespace vx

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "core/dos_files.h"
-#include "core/platform.h"
-#include "display/console.h"
 #include "formats/com_program.h"
 
 namespace vx {
@@ -122,21 +120,22 @@ SaveRegion onScreen(const SaveRegion& region) {
   return r;
 }
 
-std::string rawCells(const Display& display, const SaveRegion& requested, RawFormat format, bool fillerRows) {
+std::string rawCells(const Page& picture, const SaveRegion& requested, RawFormat format, bool fillerRows,
+                     bool monochrome) {
   SaveRegion region = onScreen(requested);
   std::string out;
   if (format == RawFormat::BSave) {
     region.left = 1;
     region.right = kColumns;
     out += static_cast<char>(kBSaveId);
-    putWord(out, display.monochrome() ? kMonoSegment : kColourSegment);
+    putWord(out, monochrome ? kMonoSegment : kColourSegment);
     putWord(out, static_cast<std::uint16_t>(cellOffset(1, region.top)));
     // The rows of the region only: the filler rows follow, but BASIC need not load them.
     putWord(out, static_cast<std::uint16_t>(rectHeight(region) * kRowBytes));
   }
   const std::size_t rowBytes = static_cast<std::size_t>(rectWidth(region)) * 2;
   for (int y = region.top; y <= region.bottom; ++y) {
-    const auto* row = reinterpret_cast<const char*>(display.memory.data() + cellOffset(region.left, y));
+    const auto* row = reinterpret_cast<const char*>(picture.data() + cellOffset(region.left, y));
     out.append(row, rowBytes);
   }
   if (fillerRows) {
@@ -148,13 +147,12 @@ std::string rawCells(const Display& display, const SaveRegion& requested, RawFor
   return out;
 }
 
-RawWriteResult writeRawCells(Platform& platform, const ByteSink& sink, const SaveRegion& region, RawFormat format,
-                             bool fillerRows) {
+RawWriteResult writeRawCells(const Page& picture, const ByteSink& sink, const SaveRegion& region, RawFormat format,
+                             bool fillerRows, bool monochrome) {
   RawWriteResult result;
   const SaveRegion clamped = onScreen(region);
   result.blockWidth = format == RawFormat::BSave ? kColumns : rectWidth(clamped);
-  result.saveErrorCode = sink(rawCells(platform.display, clamped, format, fillerRows));
-  if (result.saveErrorCode != 0) beep(platform);
+  result.saveErrorCode = sink(rawCells(picture, clamped, format, fillerRows, monochrome));
   return result;
 }
 

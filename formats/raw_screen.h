@@ -1,6 +1,6 @@
 // Screens as raw cells: Binary (the cells alone), BSave (the cells behind a BASIC
 // BSAVE header) and the data part of a COM program. The writers take the picture as
-// shown in display memory; the readers fill a work copy of the screen and hand it back
+// shown; the readers fill a work copy of the screen and hand it back
 // only when the whole file was read, so a failed load never touches the page.
 #pragma once
 #include <cstdint>
@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_sink.h"
 #include "core/cell.h"
-#include "core/display.h"
-#include "formats/ansi_writer.h"
+#include "formats/ansi_writer_settings.h"
 
 namespace vx {
 
-class Platform;
 class DosFiles;
 
 enum class RawFormat { Binary, BSave, Com };
@@ -41,17 +40,19 @@ constexpr std::int64_t kEditRowsScreenBytes = 23 * kRowBytes;  // 3680
 SaveRegion onScreen(const SaveRegion& region);
 
 // The bytes of a Binary or BSave file, or the data after a COM file's header. A BSave
-// region always covers whole rows: its header can only describe full-width data.
-std::string rawCells(const Display& display, const SaveRegion& region, RawFormat format, bool fillerRows);
+// region always covers whole rows: its header can only describe full-width data, and
+// names the segment of a monochrome or a colour screen.
+std::string rawCells(const Page& picture, const SaveRegion& region, RawFormat format, bool fillerRows,
+                     bool monochrome = false);
 
 struct RawWriteResult {
-  int saveErrorCode = 0;  // first failure of the save (beeped); 0 when all was written
+  int saveErrorCode = 0;  // first failure of the save; 0 when all was written
   int blockWidth = 0;     // columns per row written, for the Binary block message
 };
 
 // Writes rawCells through the sink. The COM header, when wanted, is the caller's.
-RawWriteResult writeRawCells(Platform& platform, const ByteSink& sink, const SaveRegion& region, RawFormat format,
-                             bool fillerRows);
+RawWriteResult writeRawCells(const Page& picture, const ByteSink& sink, const SaveRegion& region, RawFormat format,
+                             bool fillerRows, bool monochrome = false);
 
 // Reading. A source gives the file's size and its bytes in order; read returns how many
 // bytes it put into the buffer, fewer than asked at the end of the file or on an error.

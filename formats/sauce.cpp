@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dos_files.h"
 
 namespace vx {
 namespace {
@@ -135,17 +134,6 @@ SauceScan scanSauce(std::span<const std::uint8_t> tail, std::uint64_t fileSize) 
   }
   scan.record = std::move(record);
   return scan;
-}
-
-std::optional<SauceScan> readSauce(DosFiles& files, int handle) {
-  const std::int64_t size = files.fileSize(handle);
-  if (size < 0) return std::nullopt;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size, kSauceTailBytes));
-  std::vector<std::uint8_t> tail(want);
-  const bool read = files.seek(handle, size - static_cast<std::int64_t>(want), SEEK_SET) >= 0 &&
-                    files.read(handle, tail.data(), want) == want;
-  if (files.seek(handle, 0, SEEK_SET) != 0 || !read) return std::nullopt;
-  return scanSauce(tail, static_cast<std::uint64_t>(size));
 }
 
 std::uint8_t sauceFlags(bool iceColours, LetterSpacing spacing, AspectRatio aspect) {

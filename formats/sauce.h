@@ -12,8 +12,6 @@
 
 namespace vx {
 
-class DosFiles;
-
 constexpr std::size_t kSauceBytes = 128;
 constexpr std::size_t kSauceCommentLineBytes = 64;
 constexpr std::string_view kSauceId = "SAUCE";
@@ -73,13 +71,11 @@ struct SauceScan {
 };
 
 // Finds the record in the last bytes of a file. tail is the file's last tail.size()
-// bytes (kSauceTailBytes are enough) and fileSize the whole file's size.
+// bytes (kSauceTailBytes are enough) and fileSize the whole file's size. A file whose
+// end cannot be read is read as it is, without a scan.
 SauceScan scanSauce(std::span<const std::uint8_t> tail, std::uint64_t fileSize);
 inline SauceScan scanSauce(std::span<const std::uint8_t> file) { return scanSauce(file, file.size()); }
 
-// Scans the end of an open file and puts the file back at its start. Nothing when the
-// file's size or end cannot be read: it is then read as it is.
-std::optional<SauceScan> readSauce(DosFiles& files, int handle);
 
 // What the user asked saves to carry: off unless a switch turned it on.
 struct SauceWriting {

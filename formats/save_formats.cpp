@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/dos/names.h"
+#include "formats/ansi_writer.h"
 #include "formats/com_program.h"
 #include "formats/native_file.h"
 #include "formats/source_code.h"
@@ -12,12 +13,12 @@ namespace vx {
 namespace {
 
 SaveOutcome writeAnsi(const SaveJob& job, bool colour) {
-  const AnsiWriteResult r = writeRegion(job.platform, job.sink, job.ansi, job.region, colour);
+  const AnsiWriteResult r = writeRegion(job.picture, job.sink, job.ansi, job.region, colour);
   return SaveOutcome{r.saveErrorCode, r.linesWritten, 0};
 }
 
 SaveOutcome writeRaw(const SaveJob& job, RawFormat format) {
-  const RawWriteResult r = writeRawCells(job.platform, job.sink, job.region, format, job.fillerRows);
+  const RawWriteResult r = writeRawCells(job.picture, job.sink, job.region, format, job.fillerRows, job.monochrome);
   return SaveOutcome{r.saveErrorCode, 0, r.blockWidth};
 }
 
@@ -27,7 +28,7 @@ SourceMode sourceMode(char saveMode) {
 
 SaveOutcome writeSourceCode(const SaveJob& job, SourceLanguage language) {
   return SaveOutcome{
-      writeSource(job.platform, job.sink, job.region, language, sourceMode(job.saveMode), job.fillerRows,
+      writeSource(job.picture, job.sink, job.region, language, sourceMode(job.saveMode), job.fillerRows,
                                  job.ansi.blankNulAnd255)
                          .saveErrorCode};
 }
@@ -50,7 +51,7 @@ constexpr std::array<SaveFormat, 9> kFormats{{
      [](const SaveJob& j) { return SaveOutcome{writeSaveFile(j.sink, *j.state)}; }, LoadKind::Vexilon},
     {'O', "COM", ".COM", FormatQuestions::None,
      [](const SaveJob& j) {
-       return SaveOutcome{writeComFile(j.platform, j.sink, j.region, j.snowCheck, j.fillerRows).saveErrorCode};
+       return SaveOutcome{writeComFile(j.picture, j.sink, j.region, j.snowCheck, j.fillerRows).saveErrorCode};
      },
      LoadKind::Raw, RawFormat::Com},
 }};

@@ -7,12 +7,12 @@
 #include <span>
 #include <string_view>
 
-#include "formats/ansi_writer.h"
+#include "core/byte_sink.h"
+#include "formats/ansi_writer_settings.h"
 #include "formats/raw_screen.h"
 
 namespace vx {
 
-class Platform;
 struct SaveFileState;
 
 // What the save asks once the format is chosen.
@@ -29,13 +29,14 @@ enum class LoadKind { Ansi, Raw, Vexilon };
 
 // Everything a writer may need; each takes what its format uses.
 struct SaveJob {
-  Platform& platform;
+  const Page& picture;  // the whole screen as shown: the region is cut from it
   const ByteSink& sink;
   SaveRegion region;
   AnsiWriterSettings& ansi;
   char saveMode = 'N';         // source code: Crunched, Ascii only or Normal
   bool fillerRows = false;     // a whole-page save of 23 rows stands in for 25
   bool snowCheck = false;      // the COM program waits for the retrace
+  bool monochrome = false;     // a BSave header names the monochrome screen
   const SaveFileState* state = nullptr;  // the Vexilon file's editing state
 };
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform.h"
-#include "display/console.h"
+#include "formats/ansi_writer.h"
 #include "formats/crunched.h"
 #include "formats/raw_screen.h"
 
@@ -65,19 +64,17 @@ std::vector<Element> classifyCrunched(const std::vector<std::uint8_t>& stream) {
   return out;
 }
 
-std::vector<Element> collect(Display& display, const SaveRegion& region, SourceMode mode, bool fillerRows) {
+std::vector<Element> collect(const Page& picture, const SaveRegion& region, SourceMode mode, bool fillerRows) {
   if (mode == SourceMode::Crunched) {
-    return classifyCrunched(encodeCrunched(display.memory, region.left, region.top, region.right, region.bottom));
+    return classifyCrunched(encodeCrunched(picture, region.left, region.top, region.right, region.bottom));
   }
   const bool attributes = mode == SourceMode::Normal;
   std::vector<Element> out;
   for (int y = region.top; y <= region.bottom; ++y) {
     for (int x = region.left; x <= region.right; ++x) {
-      display.cursorColumn = x;
-      display.cursorRow = y;
       const int at = cellOffset(x, y);
-      out.push_back({display.memory[at], true});
-      if (attributes) out.push_back({display.memory[at + 1], false});
+      out.push_back({picture[at], true});
+      if (attributes) out.push_back({picture[at + 1], false});
     }
   }
   if (fillerRows) {
@@ -90,7 +87,6 @@ std::vector<Element> collect(Display& display, const SaveRegion& region, SourceM
 }
 
 struct SourceWriter {
-  Platform& platform;
   const ByteSink& sink;
   SourceLanguage language;
   Layout layout;
@@ -105,7 +101,6 @@ struct SourceWriter {
     if (pending.empty() || saveErrorCode != 0) return;
     saveErrorCode = sink(pending);
     pending.clear();
-    if (saveErrorCode != 0) beep(platform);
   }
 
   void write(std::string_view text) {
@@ -187,10 +182,10 @@ std::string headerText(SourceMode mode, int width, int depth) {
 
 }  // namespace
 
-SourceWriteResult writeSource(Platform& platform, const ByteSink& sink, const SaveRegion& requested,
+SourceWriteResult writeSource(const Page& picture, const ByteSink& sink, const SaveRegion& requested,
                               SourceLanguage language, SourceMode mode, bool fillerRows, bool blankNulAnd255) {
   const SaveRegion region = onScreen(requested);
-  std::vector<Element> elements = collect(platform.display, region, mode, fillerRows);
+  std::vector<Element> elements = collect(picture, region, mode, fillerRows);
   if (blankNulAnd255) {
     for (Element& e : elements) {
       if (e.character && e.value == 255) e.value = ' ';
@@ -202,7 +197,7 @@ SourceWriteResult writeSource(Platform& platform, const ByteSink& sink, const Sa
   const std::string n = std::to_string(elements.size());
   const std::string header = headerText(mode, width, depth);
 
-  SourceWriter w{platform, sink, language, layoutOf(language)};
+  SourceWriter w{sink, language, layoutOf(language)};
   if (language == SourceLanguage::Pascal) w.padTo = mode == SourceMode::Normal ? 4 : 3;
   switch (language) {
     case SourceLanguage::Pascal:

@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdint>
 
-#include "formats/ansi_writer.h"
+#include "core/byte_sink.h"
+#include "core/cell.h"
+#include "formats/ansi_writer_settings.h"
 
 namespace vx {
-
-class Platform;
 
 enum class SourceLanguage { Pascal, C, Asm };
 enum class SourceMode { Normal, AsciiOnly, Crunched };
@@ -19,15 +19,14 @@ enum class SourceMode { Normal, AsciiOnly, Crunched };
 constexpr int kSourceLineLimit = 70;
 
 struct SourceWriteResult {
-  int saveErrorCode = 0;  // first failure of the save (beeped); 0 when all was written
+  int saveErrorCode = 0;  // first failure of the save; 0 when all was written
   std::int32_t elements = 0;  // bytes in the array
 };
 
-// Writes the region of the display as source text, moving the hardware cursor over the
-// cells as it goes. fillerRows completes a whole page of 23 rows with two blank rows
+// Writes the region of the picture as source text. fillerRows completes a whole page of 23 rows with two blank rows
 // (not in Crunched mode, whose header still counts them). With blankNulAnd255 a
 // character 255 is written as a space, as in every text the editor writes.
-SourceWriteResult writeSource(Platform& platform, const ByteSink& sink, const SaveRegion& region,
+SourceWriteResult writeSource(const Page& picture, const ByteSink& sink, const SaveRegion& region,
                               SourceLanguage language, SourceMode mode, bool fillerRows, bool blankNulAnd255 = true);
 
 }  // namespace vx

@@ -7,25 +7,10 @@
 #include <span>
 #include <string>
 
-#include "core/platform.h"
 #include "formats/com_program.h"
 #include "formats/raw_screen.h"
 
 namespace {
-
-class FuzzPlatform : public vx::Platform {
- public:
-  std::uint64_t clockMs() override { return 0; }
-  vx::TimeOfDay timeOfDay() override { return {}; }
-  void soundOn(int) override {}
-  void soundOff() override {}
-  vx::ShellResult runShell(std::string_view) override { return {}; }
-
- protected:
-  void present() override {}
-  void pumpInput(int) override {}
-  void sleepFor(int) override {}
-};
 
 void check(bool ok) {
   if (!ok) __builtin_trap();
@@ -64,11 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int left = static_cast<int>(start % vx::kRowBytes) / 2 + 1;
     const int top = static_cast<int>(start / vx::kRowBytes) + 1;
     if (left + width - 1 <= vx::kColumns) {
-      FuzzPlatform p;
-      p.display.memory = r.cells;
       std::string again;
       const vx::SaveRegion region{left, top, left + width - 1, top + height - 1};
-      check(vx::writeComFile(p, vx::stringSink(again), region, data[vx::kComSnowFlagAt] != 0, false).saveErrorCode == 0);
+      check(vx::writeComFile(r.cells, vx::stringSink(again), region, data[vx::kComSnowFlagAt] != 0, false).saveErrorCode == 0);
       const std::span<const std::uint8_t> saved(reinterpret_cast<const std::uint8_t*>(again.data()), again.size());
       const vx::RawLoad back = load(saved, cleared);
       check(back.outcome == vx::RawLoadOutcome::Loaded);

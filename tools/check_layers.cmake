@@ -5,6 +5,7 @@
 #
 # Each folder's rank; a file may include its own folder and folders of a lower rank.
 # The editor and the viewer share a rank, so neither may include the other.
+cmake_policy(SET CMP0057 NEW)
 set(rank_core 0)
 set(rank_picture 1)
 set(rank_display 2)
@@ -39,7 +40,34 @@ foreach(folder ${folders})
   endforeach()
 endforeach()
 
+# The formats are converters between pictures and bytes: beyond their own folder and
+# picture/ they may include only core's headers that touch no machine. The files
+# listed after them are still to be freed of the display or the file layer.
+set(formats_pure_core core/cell.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h)
+set(formats_not_yet_pure
+  formats/ansi_animation_writer.h formats/ansi_animation_writer.cpp
+  formats/ansi_reader.h formats/ansi_reader.cpp
+  formats/crunched.h
+  formats/native_file.h formats/native_file.cpp
+  formats/raw_screen.cpp)
+file(GLOB_RECURSE formats_files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/formats/*.h" "${VX_SOURCE_DIR}/formats/*.cpp")
+foreach(file ${formats_files})
+  if(file IN_LIST formats_not_yet_pure)
+    continue()
+  endif()
+  file(STRINGS "${VX_SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    string(REGEX REPLACE "/.*$" "" target "${header}")
+    if(target STREQUAL "formats" OR target STREQUAL "picture" OR header IN_LIST formats_pure_core)
+      continue()
+    endif()
+    message(SEND_ERROR "${file}: the formats take no part of a machine: ${line}")
+    math(EXPR violations "${violations} + 1")
+  endforeach()
+endforeach()
+
 if(violations GREATER 0)
-  message(FATAL_ERROR "${violations} include(s) point up the layers")
+  message(FATAL_ERROR "${violations} include(s) point up the layers or into a machine")
 endif()
 message(STATUS "Every include points down the layers")

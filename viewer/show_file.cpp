@@ -84,7 +84,9 @@ class TextPace {
 
 // The file's SAUCE record, and its iCE flag in force while the file is shown.
 std::optional<SauceScan> takeSauce(Viewer& v, int handle) {
-  std::optional<SauceScan> sauce = readSauce(v.platform.files, handle);
+  std::optional<SauceScan> sauce;
+  if (const std::optional<FileTail> tail = readFileTail(v.platform.files, handle, kSauceTailBytes))
+    sauce = scanSauce(tail->bytes, tail->fileSize);
   const bool fileIce = sauce && sauce->record && sauce->record->iceColours();
   v.platform.display.iceColours = v.iceColours || fileIce;
   return sauce;

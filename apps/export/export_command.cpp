@@ -125,11 +125,11 @@ std::optional<std::string> render(Editor& e, const Destination& d, const ExportR
                     display.iceColours);
   }
   if (d.target == Target::Png) {
-    return renderPng(rawCells(display, kWholeScreen, RawFormat::Binary, false), pngOptions(display, options, sauce),
+    return renderPng(rawCells(display.memory, kWholeScreen, RawFormat::Binary, false), pngOptions(display, options, sauce),
                      error);
   }
   const Page picture = display.memory;
-  const RecordedPicture film{e, recording, picture};
+  const RecordedPicture film{e.pages, e.colours, recording, picture};
   if (d.target == Target::Cast) {
     const CastOptions cast{castTitle(sauce ? sauce->title : std::string(),
                                      std::filesystem::path(request.input).filename().string()),

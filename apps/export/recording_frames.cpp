@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "animation/playback.h"
-#include "editor/editor.h"
+#include "core/drawing_platform.h"
 
 namespace vx {
 namespace {
@@ -126,7 +126,6 @@ class FrameQueue {
 }  // namespace
 
 bool playFrames(const RecordedPicture& input, const FramePacing& pacing, const FrameSink& sink, std::string& error) {
-  Editor& e = input.editor;
   const int count = std::clamp(static_cast<int>(input.recording.limit), 0,
                                static_cast<int>(input.recording.records.size()));
   const Census c = census(input.recording, count);
@@ -138,12 +137,14 @@ bool playFrames(const RecordedPicture& input, const FramePacing& pacing, const F
   if (c.drawing > 0) {
     Page screen{};
     const ReplayView view{screen, kPageBytes, 0};
-    clearForReplay(e.pages, e.colours, view);
+    // Played without delays, the replay needs no more of a machine than one that draws.
+    DrawingPlatform machine;
+    clearForReplay(input.pages, input.colours, view);
     int first = 1;
     long drawn = 0;          // drawing records since the last frame
     double pausedWithin = 0;  // pause time that falls in the frame being drawn
     auto takeFrame = [&](int upTo) {
-      playRecords(e.platform, input.recording, upTo, e.pages, view, {}, first);
+      playRecords(machine, input.recording, upTo, input.pages, view, {}, first);
       first = upTo + 1;
       const double length = static_cast<double>(drawn) * plan->secondsPerRecord + pausedWithin;
       queue.push(screen, now, length);

@@ -6,13 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "picture/animation_record.h"
 #include "apps/common/options.h"
 #include "core/cell.h"
+#include "picture/animation_record.h"
+#include "picture/page_store.h"
 
 namespace vx {
-
-struct Editor;
 
 // A key pause waits for nobody in a film: it holds the picture this long.
 constexpr double kKeyPauseSeconds = 1.0;
@@ -26,11 +25,12 @@ struct Frame {
 };
 using FrameSink = std::function<void(const Frame&)>;
 
-// What is played: the editor's pages and colours as loaded (they are replayed over),
-// records 1..limit of the recording, and the picture the load left on screen, which is
-// always the last frame, even when the recording was cut short.
+// What is played: the pages and colours as loaded (they are replayed over), records
+// 1..limit of the recording, and the picture the load left on screen, which is always
+// the last frame, even when the recording was cut short.
 struct RecordedPicture {
-  Editor& editor;
+  PageStore& pages;
+  const Colours& colours;
   const AnimationBuffer& recording;
   const Page& finalPicture;
 };

@@ -1,5 +1,6 @@
 #include "editor/animator/ansi_animation_save.h"
 
+#include "display/console.h"
 #include "display/layers.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/undo_point.h"
@@ -10,6 +11,7 @@ namespace vx {
 
 AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWriterSettings& settings,
                                          const SaveRegion& region, std::string_view fileName) {
+  bool told = false;  // an include failed, and the user heard of it
   AnimationSaveParts parts{e.platform,
                            e.ui.video,
                            e.pages,
@@ -18,8 +20,13 @@ AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWr
                            e.animation,
                            e.loadSave.terminal,
                            fileName,
-                           [&e](std::string_view text) { pressAnyKey(e.ui, text); }};
+                           [&e, &told](std::string_view text) {
+                             told = true;
+                             beep(e.platform);
+                             pressAnyKey(e.ui, text);
+                           }};
   const AnimationWriteResult r = writeAnimation(parts, sink, settings, region);
+  if (r.saveErrorCode != 0 && !told) beep(e.platform);
   if (r.replayAfterwards) {
     rebuildAfterAnimationSave(e);
   } else {

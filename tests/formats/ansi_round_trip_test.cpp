@@ -179,7 +179,7 @@ TEST_P(AnsiRoundTrip, PagesComeBackAndLinesKeepTheirLength) {
       settings.maxLineLength = lineLength;
       settings.displaySpeed = speed;
       std::string file;
-      const AnsiWriteResult result = writeRegion(platform, stringSink(file), settings, region, true);
+      const AnsiWriteResult result = writeRegion(platform.display.memory, stringSink(file), settings, region, true);
       const std::string where = page.name + " rows " + std::to_string(region.top) + "-" +
                                 std::to_string(region.bottom) + " columns " + std::to_string(region.left) + "-" +
                                 std::to_string(region.right);

@@ -1,4 +1,3 @@
-#include "core/drawing_platform.h"
 #include "formats/ansi_writer.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +11,11 @@
 #include <vector>
 
 #include "core/dos_files.h"
-#include "core/platform.h"
+#include "core/drawing_platform.h"
 #include "golden_bytes.h"
 
 namespace vx {
 namespace {
-
-using ScreenPlatform = DrawingPlatform;
 
 constexpr Attribute kGrey = 0x07;
 constexpr Attribute kGreyOnBlue = 0x17;
@@ -31,18 +28,20 @@ struct Paint {
   Attribute attribute = kGrey;
 };
 
-void paintScreen(Display& display, const std::vector<Paint>& picture) {
+Page paintScreen(const std::vector<Paint>& paints) {
+  Page picture{};
   for (int i = 0; i < kPageBytes; i += 2) {
-    display.memory[i] = ' ';
-    display.memory[i + 1] = kGrey;
+    picture[i] = ' ';
+    picture[i + 1] = kGrey;
   }
-  for (const Paint& p : picture) {
+  for (const Paint& p : paints) {
     for (std::size_t i = 0; i < p.text.size(); ++i) {
       const int offset = cellOffset(p.column + static_cast<int>(i), p.row);
-      display.memory[offset] = static_cast<std::uint8_t>(p.text[i]);
-      display.memory[offset + 1] = p.attribute;
+      picture[offset] = static_cast<std::uint8_t>(p.text[i]);
+      picture[offset + 1] = p.attribute;
     }
   }
+  return picture;
 }
 
 using test::E;
@@ -174,88 +173,71 @@ class AnsiWriterGolden : public testing::TestWithParam<Golden> {};
 
 TEST_P(AnsiWriterGolden, WritesExactBytes) {
   const Golden& g = GetParam();
-  ScreenPlatform platform;
-  paintScreen(platform.display, g.picture);
+  const Page picture = paintScreen(g.picture);
   std::string out;
   AnsiWriterSettings settings = g.settings;
-  AnsiWriteResult result = writeRegion(platform, stringSink(out), settings, g.region, g.colour);
+  AnsiWriteResult result = writeRegion(picture, stringSink(out), settings, g.region, g.colour);
   EXPECT_EQ(out, g.expected);
   EXPECT_EQ(result.linesWritten, g.lines);
   EXPECT_EQ(result.saveErrorCode, 0);
-  EXPECT_EQ(platform.tones, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnsiWriterGolden, testing::ValuesIn(goldens()),
                          [](const testing::TestParamInfo<Golden>& info) { return info.param.name; });
 
 TEST(AnsiWriter, SpeedOutsideItsRangeCountsAsZeroAndIsReset) {
-  ScreenPlatform platform;
-  paintScreen(platform.display, {{1, 1, "X"}});
+  const Page picture = paintScreen({{1, 1, "X"}});
   for (int speed : {-1, 51, 999}) {
     std::string out;
     AnsiWriterSettings settings = ansi(VideoPreparation::None, kNoLineLimit, speed);
-    writeRegion(platform, stringSink(out), settings, rows(1, 1), true);
+    writeRegion(picture, stringSink(out), settings, rows(1, 1), true);
     EXPECT_EQ(out, E("^[0mX^[0m\r\n")) << speed;
     EXPECT_EQ(settings.displaySpeed, 0) << speed;
   }
 }
 
-TEST(AnsiWriter, MovesTheHardwareCursorOverTheRegion) {
-  ScreenPlatform platform;
-  paintScreen(platform.display, {});
-  std::string out;
-  AnsiWriterSettings settings;
-  writeRegion(platform, stringSink(out), settings, {5, 3, 12, 7}, true);
-  EXPECT_EQ(platform.display.cursorColumn, 12);
-  EXPECT_EQ(platform.display.cursorRow, 7);
-}
-
 TEST(AnsiWriter, RegionIsKeptOnTheScreen) {
-  ScreenPlatform platform;
-  paintScreen(platform.display, {{1, 1, "top left"}, {73, 25, "corner"}});
+  const Page picture = paintScreen({{1, 1, "top left"}, {73, 25, "corner"}});
   AnsiWriterSettings settings;
   std::string whole;
-  writeRegion(platform, stringSink(whole), settings, rows(1, 25), true);
+  writeRegion(picture, stringSink(whole), settings, rows(1, 25), true);
   std::string oversized;
-  writeRegion(platform, stringSink(oversized), settings, {-3, 0, 200, 40}, true);
+  writeRegion(picture, stringSink(oversized), settings, {-3, 0, 200, 40}, true);
   EXPECT_EQ(oversized, whole);
 }
 
 // A page whose output runs well past the output buffer, so the sink sees it in blocks.
-void paintBusyPage(Display& display) {
+Page busyPage() {
+  Page picture{};
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const int offset = cellOffset(column, row);
-      display.memory[offset] = static_cast<std::uint8_t>('A' + (column + row) % 26);
-      display.memory[offset + 1] = static_cast<Attribute>((column * 7 + row * 3) & 0x7F);
+      picture[offset] = static_cast<std::uint8_t>('A' + (column + row) % 26);
+      picture[offset + 1] = static_cast<Attribute>((column * 7 + row * 3) & 0x7F);
     }
   }
+  return picture;
 }
 
-TEST(AnsiWriter, KeepsTheFirstErrorBeepsOnceAndStopsWriting) {
-  ScreenPlatform platform;
-  paintBusyPage(platform.display);
+TEST(AnsiWriter, KeepsTheFirstErrorAndStopsWriting) {
+  const Page picture = busyPage();
   std::vector<std::size_t> blocks;
   const ByteSink failingSecondBlock = [&](std::string_view bytes) {
     blocks.push_back(bytes.size());
     return blocks.size() == 2 ? dos::DiskFull : dos::Ok;
   };
   AnsiWriterSettings settings = ansi(VideoPreparation::Clear, 255, 5);
-  AnsiWriteResult result = writeRegion(platform, failingSecondBlock, settings, rows(1, 23), true);
+  AnsiWriteResult result = writeRegion(picture, failingSecondBlock, settings, rows(1, 23), true);
   EXPECT_EQ(result.saveErrorCode, dos::DiskFull);
-  EXPECT_EQ(platform.tones, 1);
   ASSERT_EQ(blocks.size(), 2u) << "nothing may be written after the failure";
   EXPECT_GE(blocks[0], kAnsiOutputBuffer);
-  // The walk stopped at the failure instead of running on to the last cell.
-  EXPECT_LT(platform.display.cursorRow, 23);
 }
 
 TEST(AnsiWriter, OutputIsTheSameWhateverTheBlocks) {
-  ScreenPlatform platform;
-  paintBusyPage(platform.display);
+  const Page picture = busyPage();
   AnsiWriterSettings settings = ansi(VideoPreparation::Clear, 80, 2);
   std::string whole;
-  writeRegion(platform, stringSink(whole), settings, rows(1, 23), true);
+  writeRegion(picture, stringSink(whole), settings, rows(1, 23), true);
   std::string joined;
   std::size_t calls = 0;
   const ByteSink counting = [&](std::string_view bytes) {
@@ -263,7 +245,7 @@ TEST(AnsiWriter, OutputIsTheSameWhateverTheBlocks) {
     joined.append(bytes);
     return dos::Ok;
   };
-  writeRegion(platform, counting, settings, rows(1, 23), true);
+  writeRegion(picture, counting, settings, rows(1, 23), true);
   EXPECT_EQ(joined, whole);
   EXPECT_GT(calls, 1u);
   EXPECT_GT(whole.size(), kAnsiOutputBuffer);
@@ -276,17 +258,17 @@ TEST(AnsiWriter, SavesThroughTheDosFileLayer) {
   // DOS names are upper case, and a new file takes its name as the program formed it.
   const fs::path target = dir / "PIC.ANS";
 
-  ScreenPlatform platform;
-  paintBusyPage(platform.display);
+  const Page picture = busyPage();
   AnsiWriterSettings settings;
   std::string expected;
-  writeRegion(platform, stringSink(expected), settings, rows(1, 23), true);
+  writeRegion(picture, stringSink(expected), settings, rows(1, 23), true);
 
+  DrawingPlatform platform;
   DosFiles& files = platform.files;
   const std::string dosName = DosFiles::dosPath(target.string());
   const int handle = files.createForSave(dosName);
   ASSERT_GE(handle, 0) << files.result();
-  AnsiWriteResult result = writeRegion(platform, dosFileSink(files, handle), settings, rows(1, 23), true);
+  AnsiWriteResult result = writeRegion(picture, dosFileSink(files, handle), settings, rows(1, 23), true);
   EXPECT_EQ(result.saveErrorCode, 0);
   ASSERT_TRUE(files.commit(handle)) << files.result();
   std::ifstream in(target, std::ios::binary);
@@ -294,9 +276,8 @@ TEST(AnsiWriter, SavesThroughTheDosFileLayer) {
   EXPECT_EQ(written, expected);
 
   // A handle that is not open fails with the file layer's own code.
-  AnsiWriteResult failed = writeRegion(platform, dosFileSink(files, 999), settings, rows(1, 23), true);
+  AnsiWriteResult failed = writeRegion(picture, dosFileSink(files, 999), settings, rows(1, 23), true);
   EXPECT_NE(failed.saveErrorCode, 0);
-  EXPECT_EQ(platform.tones, 1);
   fs::remove_all(dir);
 }
 

@@ -34,7 +34,7 @@ Bytes comFile(const Page& picture, const SaveRegion& region, bool snowCheck, boo
   ScreenPlatform p;
   p.display.memory = picture;
   std::string out;
-  EXPECT_EQ(writeComFile(p, stringSink(out), region, snowCheck, filler).saveErrorCode, 0);
+  EXPECT_EQ(writeComFile(p.display.memory, stringSink(out), region, snowCheck, filler).saveErrorCode, 0);
   return Bytes(out.begin(), out.end());
 }
 

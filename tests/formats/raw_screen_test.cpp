@@ -46,18 +46,15 @@ Page blankScreen() {
 
 Bytes toBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-Bytes saved(const Page& picture, const SaveRegion& region, RawFormat format, bool filler, int videoMode = 3) {
-  Display display;
-  display.memory = picture;
-  display.videoMode = videoMode;
-  return toBytes(rawCells(display, region, format, filler));
+Bytes saved(const Page& picture, const SaveRegion& region, RawFormat format, bool filler, bool monochrome = false) {
+  return toBytes(rawCells(picture, region, format, filler, monochrome));
 }
 
 Bytes savedCom(const Page& picture, const SaveRegion& region, bool filler) {
   ScreenPlatform p;
   p.display.memory = picture;
   std::string out;
-  EXPECT_EQ(writeComFile(p, stringSink(out), region, false, filler).saveErrorCode, 0);
+  EXPECT_EQ(writeComFile(p.display.memory, stringSink(out), region, false, filler).saveErrorCode, 0);
   return toBytes(out);
 }
 
@@ -95,11 +92,11 @@ TEST(RawCells, ByteLayouts) {
   ASSERT_EQ(bsave.size(), 4007u);
   EXPECT_EQ(Bytes(bsave.begin(), bsave.begin() + 7), (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x60, 0x0E}));
   EXPECT_EQ(Bytes(bsave.begin() + 7, bsave.end()), whole);
-  Bytes mono = saved(page, {1, 5, 80, 7}, RawFormat::BSave, false, 7);
+  Bytes mono = saved(page, {1, 5, 80, 7}, RawFormat::BSave, false, true);
   EXPECT_EQ(Bytes(mono.begin(), mono.begin() + 7), (Bytes{0xFD, 0x00, 0xB0, 0x80, 0x02, 0xE0, 0x01}));
   EXPECT_EQ(mono.size(), 7u + 480u);
   // A header can only describe whole rows, so a narrower region is saved full width.
-  EXPECT_EQ(saved(page, {3, 5, 10, 7}, RawFormat::BSave, false, 7), mono);
+  EXPECT_EQ(saved(page, {3, 5, 10, 7}, RawFormat::BSave, false, true), mono);
 
   // COM: the header, then the cells as Binary writes them.
   const Bytes com = savedCom(page, {1, 1, 80, 23}, true);
@@ -107,17 +104,16 @@ TEST(RawCells, ByteLayouts) {
   EXPECT_EQ(Bytes(com.begin() + 176, com.end()), whole);
 }
 
-TEST(RawCells, KeepsTheFirstWriteErrorAndBeeps) {
+TEST(RawCells, KeepsTheFirstWriteError) {
   ScreenPlatform p;
   int calls = 0;
   ByteSink full = [&](std::string_view) {
     ++calls;
     return dos::DiskFull;
   };
-  EXPECT_EQ(writeRawCells(p, full, {1, 1, 80, 25}, RawFormat::Binary, false).saveErrorCode, dos::DiskFull);
-  EXPECT_EQ(p.tones, 1);
+  EXPECT_EQ(writeRawCells(p.display.memory, full, {1, 1, 80, 25}, RawFormat::Binary, false).saveErrorCode, dos::DiskFull);
   calls = 0;
-  EXPECT_EQ(writeComFile(p, full, {1, 1, 80, 25}, false, false).saveErrorCode, dos::DiskFull);
+  EXPECT_EQ(writeComFile(p.display.memory, full, {1, 1, 80, 25}, false, false).saveErrorCode, dos::DiskFull);
   EXPECT_EQ(calls, 1) << "nothing is written after the header failed";
 }
 
@@ -260,7 +256,7 @@ TEST(RawLoad, RoundTripThroughDosFiles) {
   const std::string name = "C:" + dir.string() + "/PIC.BSV";
   const int out = p.files.createForSave(name);
   ASSERT_GE(out, 0);
-  EXPECT_EQ(writeRawCells(p, dosFileSink(p.files, out), {1, 1, 80, 23}, RawFormat::BSave, true).saveErrorCode, 0);
+  EXPECT_EQ(writeRawCells(p.display.memory, dosFileSink(p.files, out), {1, 1, 80, 23}, RawFormat::BSave, true).saveErrorCode, 0);
   ASSERT_TRUE(p.files.close(out));
 
   const int in = p.files.open(name, OpenMode::Read);

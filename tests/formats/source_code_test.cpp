@@ -35,7 +35,7 @@ std::string sourceOf(const CellText& cells, SourceLanguage language, SourceMode 
   }
   std::string out;
   const int width = static_cast<int>(cells.characters.size());
-  EXPECT_EQ(writeSource(p, stringSink(out), {1, 1, width, 1}, language, mode, false).saveErrorCode, 0);
+  EXPECT_EQ(writeSource(p.display.memory, stringSink(out), {1, 1, width, 1}, language, mode, false).saveErrorCode, 0);
   return out;
 }
 
@@ -117,7 +117,7 @@ TEST(WriteSource, LinesBreakPastSeventyCharacters) {
     ScreenPlatform p;
     p.display.memory = everyByte();
     std::string out;
-    writeSource(p, stringSink(out), {1, 1, 80, 3}, languages[l], SourceMode::Normal, false);
+    writeSource(p.display.memory, stringSink(out), {1, 1, 80, 3}, languages[l], SourceMode::Normal, false);
     const std::vector<std::string> lines = dataLines(out);
     ASSERT_GT(lines.size(), 10u);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -135,11 +135,11 @@ TEST(WriteSource, FillerRowsAndDepth) {
   ScreenPlatform p;
   p.display.memory = everyByte();
   std::string normal, crunched;
-  writeSource(p, stringSink(normal), {1, 1, 80, 23}, SourceLanguage::Asm, SourceMode::Normal, true);
+  writeSource(p.display.memory, stringSink(normal), {1, 1, 80, 23}, SourceLanguage::Asm, SourceMode::Normal, true);
   EXPECT_TRUE(normal.starts_with("; Vexilon Assembler Screen Image.   Width=80  Depth=25  Length=4000\r\n"));
   // The header of Crunched output counts the filler rows, which are not encoded.
   const auto stream = encodeCrunched(p.display.memory, 1, 1, 80, 23);
-  writeSource(p, stringSink(crunched), {1, 1, 80, 23}, SourceLanguage::Asm, SourceMode::Crunched, true);
+  writeSource(p.display.memory, stringSink(crunched), {1, 1, 80, 23}, SourceLanguage::Asm, SourceMode::Crunched, true);
   EXPECT_TRUE(crunched.starts_with("; Vexilon Assembler Crunched Screen Image.   Width=80  Depth=25  Length=" +
                                    std::to_string(stream.size()) + "\r\n"));
 }
@@ -149,10 +149,9 @@ TEST(WriteSource, KeepsTheFirstWriteError) {
   p.display.memory = everyByte();
   int calls = 0;
   ByteSink sink = [&](std::string_view) { return ++calls == 2 ? dos::DiskFull : dos::Ok; };
-  const SourceWriteResult r = writeSource(p, sink, {1, 1, 80, 25}, SourceLanguage::C, SourceMode::Normal, false);
+  const SourceWriteResult r = writeSource(p.display.memory, sink, {1, 1, 80, 25}, SourceLanguage::C, SourceMode::Normal, false);
   EXPECT_EQ(r.saveErrorCode, dos::DiskFull);
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(p.tones, 1);
 }
 
 // The real compilers and assembler read the text back: what they build must be the
@@ -204,7 +203,7 @@ Saved saveEveryByte(SourceLanguage language, SourceMode mode) {
   p.display.memory = everyByte();
   const SaveRegion region{1, 1, 80, 23};
   Saved s;
-  writeSource(p, stringSink(s.text), region, language, mode, true);
+  writeSource(p.display.memory, stringSink(s.text), region, language, mode, true);
   if (mode == SourceMode::Crunched) {
     const auto stream = encodeCrunched(p.display.memory, 1, 1, 80, 23);
     s.bytes.assign(stream.begin(), stream.end());

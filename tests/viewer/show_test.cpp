@@ -93,7 +93,7 @@ TEST(ViewerShow, ScreenImagesKeepWhatTheyDoNotCover) {
   DrawingPlatform drawing;
   for (int row = 2; row <= 4; ++row) putText(drawing.display.memory, 5, row, "0123456789");
   std::string com;
-  writeComFile(drawing, stringSink(com), SaveRegion{5, 2, 14, 4}, false, false);
+  writeComFile(drawing.display.memory, stringSink(com), SaveRegion{5, 2, 14, 4}, false, false);
   dir.write("BLOCK.COM", com);
   auto run = show(dir, {"/c", "HASH.ANS", "BLOCK.COM"});
   EXPECT_EQ(run->row(1), std::string(80, '#'));
