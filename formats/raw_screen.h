@@ -17,7 +17,6 @@
 namespace vx {
 
 class Platform;
-class DosFiles;
 
 enum class RawFormat { Binary, BSave, Com };
 
@@ -61,7 +60,6 @@ struct RawSource {
 };
 // The bytes must outlive the source.
 RawSource bytesSource(std::span<const std::uint8_t> bytes);
-RawSource dosFileSource(DosFiles& files, int handle);
 
 enum class RawLoadOutcome {
   Loaded,      // cells holds the picture
