@@ -245,9 +245,10 @@ TEST(Recording, AnAnsiLoadGoesAfterTheRecordingOnlyWhenTheAnswerIsYes) {
   dir.write("PIC.ANS", "CD");
   const AnimationRecord a{cellWhere(1, 1, 1), makeCell('A', 0x0F)}, b{cellWhere(2, 1, 1), makeCell('B', 0x0F)};
   const AnimationRecord c{cellWhere(1, 1, 1), makeCell('C', 0x0F)}, d{cellWhere(2, 1, 1), makeCell('D', 0x0F)};
-  Animator yes("AB<Alt-L>PIC.ANS<Enter>Y", false, inDirectory(dir));
+  // The first Y lets the unsaved screen go.
+  Animator yes("AB<Alt-L>YPIC.ANS<Enter>Y", false, inDirectory(dir));
   EXPECT_EQ(yes.records(), (std::vector{a, b, c, d}));
-  Animator no("AB<Alt-L>PIC.ANS<Enter>N", false, inDirectory(dir));
+  Animator no("AB<Alt-L>YPIC.ANS<Enter>N", false, inDirectory(dir));
   EXPECT_EQ(no.records(), (std::vector{c, d}));
 }
 
