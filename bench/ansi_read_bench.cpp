@@ -77,7 +77,7 @@ void BM_AnsiReadCorpus(benchmark::State& state) {
     for (const auto& file : corpus()) {
       animation.animationMode = false;
       const auto result = vx::readAnsi(
-          p, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+          p.display.memory, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
       bytes += static_cast<std::int64_t>(result.bytesRead);
     }
     benchmark::DoNotOptimize(p.display.memory.data());
@@ -97,7 +97,7 @@ const std::vector<std::string>& loadedParts() {
     std::vector<std::string> out;
     for (const auto& file : corpus()) {
       const auto result = vx::readAnsi(
-          p, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+          p.display.memory, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
       out.push_back(file.substr(0, result.bytesRead));
     }
     return out;

@@ -37,7 +37,7 @@ std::vector<Page> corpusPages() {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     AnsiTerminal terminal;
-    readAnsi(platform, terminal, AnsiReadSetup{},
+    readAnsi(platform.display.memory, terminal, AnsiReadSetup{},
              std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     pages.push_back(platform.display.memory);
   }

@@ -98,7 +98,7 @@ void boardPicture(Editor& e) {
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   DrawingPlatform drawing;
   AnsiTerminal terminal;
-  readAnsi(drawing, terminal, AnsiReadSetup{},
+  readAnsi(drawing.display.memory, terminal, AnsiReadSetup{},
            std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
   currentPageImage(e.pages) = drawing.display.memory;
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/page_scroll.h"
 #include "core/platform.h"
 
 namespace vx {
@@ -13,37 +14,10 @@ void sound(Platform& p, int hertz, int ms) {
   p.soundOff();
 }
 
-void fillRow(Display& d, int row, int left, int right, Attribute attribute) {
-  if (left > right) return;
-  // One pass over the row's bytes: every clear and every scroll comes through here.
-  std::uint8_t* cell = d.memory.data() + cellOffset(left, row);
-  std::uint8_t* const end = d.memory.data() + cellOffset(right, row) + 2;
-  for (; cell != end; cell += 2) {
-    cell[0] = ' ';
-    cell[1] = attribute;
-  }
-}
-
 }  // namespace
 
 void biosScrollUp(Display& d, int lines, Attribute attribute, int left, int top, int right, int bottom) {
-  left = std::clamp(left, 1, kColumns);
-  right = std::clamp(right, 1, kColumns);
-  top = std::clamp(top, 1, kRows);
-  bottom = std::clamp(bottom, 1, kRows);
-  if (left > right || top > bottom) return;
-  const int height = bottom - top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  const int width = (right - left + 1) * 2;
-  if (width == kRowBytes) {
-    // Whole rows lie end to end in memory: one block move scrolls them all.
-    const auto from = d.memory.begin() + cellOffset(1, top + lines);
-    std::copy(from, d.memory.begin() + cellOffset(1, bottom + 1), d.memory.begin() + cellOffset(1, top));
-  } else {
-    for (int row = top; row + lines <= bottom; ++row)
-      std::copy_n(d.memory.begin() + cellOffset(left, row + lines), width, d.memory.begin() + cellOffset(left, row));
-  }
-  for (int row = bottom - lines + 1; row <= bottom; ++row) fillRow(d, row, left, right, attribute);
+  scrollPageUp(d.memory, lines, attribute, left, top, right, bottom);
 }
 
 void biosTeletype(Platform& p, std::uint8_t character) {
@@ -86,7 +60,7 @@ void consoleClearWindow(Display& d) {
 }
 
 void consoleClearToEol(Display& d) {
-  fillRow(d, d.cursorRow, d.cursorColumn, d.window.right, d.textAttribute);
+  fillPageRow(d.memory, d.cursorRow, d.cursorColumn, d.window.right, d.textAttribute);
 }
 
 void consoleGoto(Display& d, int column, int row) {

@@ -1,82 +1,25 @@
-// The ANSI console both programs draw text files with: a byte stream of text and
-// escape sequences goes onto the 80 x 25 screen through the video BIOS, with the fixed
-// geometry of the PC text display. One instance per program; its cursor, colour and
-// half-read sequence persist between calls, so a stream may arrive a byte at a time.
+// The ANSI interpreter on the screen: a byte stream drawn straight into display memory,
+// the hardware cursor following the interpreter's and its bells sounding as they come.
+// The viewer shows text files this way as it reads them, and playback draws include
+// files.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
-#include "core/cell.h"
+#include "picture/ansi_interpreter.h"
 
 namespace vx {
 
 class Platform;
 
-constexpr int kAnsiParameterMax = 255;  // parameter characters kept per sequence
-constexpr int kAnsiParameterCap = 80;   // larger numbers count as this
-// An operating-system command (ESC ] ... BEL) that has not ended after this many bytes
-// ends there: a file that never closes one must not swallow the rest of the picture.
-constexpr int kAnsiCommandStringMax = 512;
-constexpr std::uint32_t kAnsiUnlimitedBells = std::numeric_limits<std::uint32_t>::max();
+// Puts the hardware cursor where the interpreter last placed its cursor, and sounds a
+// bell when it rang any since bellsBefore. For callers that run the interpreter on
+// display memory themselves.
+void showInterpreted(Platform& p, AnsiInterpreter& interpreter, std::uint32_t bellsBefore);
 
-// Bells that sound during one load; further bell bytes are silent, since every bell
-// holds the program for its tone.
-constexpr std::uint32_t kAnsiBellsPerLoad = 4;
-
-enum AnsiParseState : std::uint8_t {
-  kAnsiNormal = 0,      // plain text
-  kAnsiEscape = 1,      // ESC seen
-  kAnsiParameters = 2,  // collecting parameters after ESC[
-  kAnsiCommandString = 3,        // inside an operating-system command after ESC ]
-  kAnsiCommandStringEscape = 4,  // ESC seen inside one: a backslash ends it, anything else starts afresh
-};
-
-struct AnsiTerminal {
-  std::uint8_t column = 1;  // 1-80
-  std::uint8_t row = 1;     // 1-25
-  std::uint8_t savedColumn = 1;
-  std::uint8_t savedRow = 1;
-  Attribute attribute = 7;
-  std::uint8_t parseState = kAnsiNormal;
-  std::uint8_t readIndex = 0;  // next parameter to take from the parameter text
-  std::uint8_t parameterLength = 0;
-  std::array<char, kAnsiParameterMax> parameterChars{};
-  std::uint16_t commandLength = 0;  // bytes of the operating-system command read so far
-  // ESC[?33h asked for iCE colours (bright backgrounds instead of blinking) since the
-  // last reset; a loader gives it the force of a SAUCE flag.
-  bool iceColours = false;
-  // Bells that may still sound. Each bell holds the program for its tone, so a loader
-  // lowers this while it reads a file: a file full of bell bytes must not stall it.
-  std::uint32_t bellAllowance = kAnsiUnlimitedBells;
-
-  std::string_view parameterText() const { return {parameterChars.data(), parameterLength}; }
-
-  // Starts a new stream: cursor home, nothing saved, no half-read sequence, and the
-  // attribute of foreground 0-15 (+16 for blink) on background 0-7.
-  void reset(int foreground, int background);
+struct AnsiTerminal : AnsiInterpreter {
   void write(Platform& p, std::string_view text);
   void write(Platform& p, std::uint8_t byte);
 };
-
-// Swaps bits 0 and 2: ANSI colour order (red first) to the PC's (blue first) and back.
-constexpr std::uint8_t ansiColour(std::uint8_t colour) {
-  return static_cast<std::uint8_t>((colour & ~5u) | ((colour & 1u) << 2) | ((colour & 4u) >> 2));
-}
-
-// Digits, the separators ";" and "=", and the "?" of private modes: what a sequence's
-// parameters are made of.
-constexpr bool ansiIsParameterChar(std::uint8_t byte) {
-  return (byte >= '0' && byte <= '9') || byte == ';' || byte == '=' || byte == '?';
-}
-// A sequence whose parameters hold a "?" sets a private mode: whatever its final, it
-// draws nothing and changes nothing but the iCE request.
-bool ansiIsPrivateMode(std::string_view parameterText);
-// Final bytes the terminal acts on (or deliberately ignores); any other final shows
-// the whole sequence as text.
-bool ansiIsKnownFinal(std::uint8_t byte);
-// Known finals whose command leaves the cursor where it is, whatever the parameters.
-bool ansiFinalKeepsCursor(std::uint8_t byte);
 
 }  // namespace vx

@@ -8,20 +8,11 @@
 
 #include "core/cell.h"
 #include "core/display.h"
+#include "picture/crunched_decoder.h"
 
 namespace vx {
 
 class Platform;
-
-// Entries 0-15 give the display colour of the foreground codes 0-15 of a
-// CrunchedImage; entries 16-23 that of its background codes, as 16 + background.
-using ColourMap = std::array<std::uint8_t, 24>;
-
-constexpr ColourMap identityColourMap() {
-  ColourMap map{};
-  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
-  return map;
-}
 
 // Points foreground code index and background code index + 16 (index 0-7) at the
 // colours of the attribute; other indexes are ignored.

@@ -16,6 +16,7 @@
 #include "editor/page_edit.h"
 #include "editor/status_line.h"
 #include "formats/ansi_reader.h"
+#include "formats/dos_file_io.h"
 #include "formats/ansi_writer.h"
 #include "formats/native_file.h"
 #include "formats/raw_screen.h"
@@ -397,7 +398,9 @@ bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing, co
 }
 
 void loadAnsi(Editor& e, int handle, bool forEditing, const std::optional<SauceScan>& sauce) {
-  DosFiles& files = e.platform.files;
+  Platform& p = e.platform;
+  DosFiles& files = p.files;
+  AnsiTerminal& terminal = e.loadSave.terminal;
   AnsiReadSetup setup;
   setup.forEditing = forEditing;
   setup.currentPage = e.pages.currentPage;
@@ -406,16 +409,26 @@ void loadAnsi(Editor& e, int handle, bool forEditing, const std::optional<SauceS
   setup.effectiveClearBackground = e.colours.effectiveClearBackground;
   if (forEditing) {
     setup.animation = &e.animation;
-    setup.askAppend = [&e] { return askYesNo(e.ui, "Append this file onto animation sequence"); };
+    setup.append =
+        ansiLoadMayAppend(e.animation) && askYesNo(e.ui, "Append this file onto animation sequence");
   }
+  // The picture is shown as it stood when each bell rang, and whole at the end.
+  Page picture{};
+  setup.bell = [&p, &picture, &terminal] {
+    p.display.memory = picture;
+    showInterpreted(p, terminal, terminal.bellsRung - 1);
+  };
+  p.display.textAttribute = ansiClearAttribute(setup);
   // A record not preceded by Ctrl-Z would otherwise be drawn as text.
   std::uint64_t left = sauce ? sauce->artEnd : UINT64_MAX;
-  readAnsi(e.platform, e.loadSave.terminal, setup, [&files, handle, &left](std::uint8_t* buffer, std::size_t size) {
+  readAnsi(picture, terminal, setup, [&files, handle, &left](std::uint8_t* buffer, std::size_t size) {
     const std::size_t n = files.read(handle, buffer, std::min<std::uint64_t>(size, left));
     left -= n;
     return n;
   });
   files.close(handle);
+  p.display.memory = picture;
+  showInterpreted(p, terminal, terminal.bellsRung);
   if (!forEditing) return;
   if (e.animation.animationMode) {
     e.animation.replayPending = true;

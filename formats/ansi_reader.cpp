@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
+#include "core/page_scroll.h"
 #include "picture/animation_buffer.h"
-#include "core/bios.h"
-#include "core/platform.h"
-#include "display/ansi_terminal.h"
+#include "picture/ansi_interpreter.h"
 
 namespace vx {
 namespace {
@@ -46,7 +46,7 @@ constexpr std::uint32_t kBlankStepBack = pack(' ', kEsc, '[', 'D');
 
 // The cell at column 80 of row 25 is never drawn: drawing it would scroll the picture
 // away. A byte that would draw there ends reading.
-bool drawsAsText(const AnsiTerminal& t, std::uint8_t byte) {
+bool drawsAsText(const AnsiInterpreter& t, std::uint8_t byte) {
   switch (t.parseState) {
     case kAnsiNormal:
       return byte != kEsc;
@@ -109,28 +109,25 @@ void stepBack(AnsiReader& r) {
   shown = before;
 }
 
-Cell screenCell(const AnsiReader& r, int column, int row) {
-  const auto& screen = r.platform.display.memory;
-  const auto offset = static_cast<std::size_t>(cellOffset(column, row));
-  return makeCell(screen[offset], screen[offset + 1]);
-}
-
-// The cell drawn at a place, as the display now shows it.
+// The cell drawn at a place, as the picture now holds it.
 void recordDrawn(AnsiReader& r, int column, int row) {
-  recordAt(r, cellWhere(column, row, r.page), screenCell(r, column, row), RecordRule::Drawing);
+  recordAt(r, cellWhere(column, row, r.page), cellAt(r.picture, column, row), RecordRule::Drawing);
 }
 
 // After a byte that changed many cells at once (an erasure, a sequence shown as text):
-// every cell it changed that a replay would not show as the screen now does is
+// every cell it changed that a replay would not show as the picture now holds it is
 // recorded, in reading order.
 void recordChanged(AnsiReader& r, const Page& before) {
-  const Page& now = r.platform.display.memory;
+  const Page& now = r.picture;
   for (int row = 1; row <= kRows; ++row) {
+    // Most rows are untouched: one comparison of the whole row passes them by.
+    const auto rowStart = static_cast<std::size_t>(cellOffset(1, row));
+    if (std::memcmp(now.data() + rowStart, before.data() + rowStart, kRowBytes) == 0) continue;
     for (int column = 1; column <= kColumns; ++column) {
       const auto offset = static_cast<std::size_t>(cellOffset(column, row));
       if (now[offset] == before[offset] && now[offset + 1] == before[offset + 1]) continue;
       const std::uint16_t where = cellWhere(column, row, r.page);
-      const Cell cell = screenCell(r, column, row);
+      const Cell cell = cellAt(now, column, row);
       if (!lookAlike(r.replayed.shown[placeOf(where)], cell)) recordAt(r, where, cell, RecordRule::Drawing);
     }
   }
@@ -138,7 +135,7 @@ void recordChanged(AnsiReader& r, const Page& before) {
 
 void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8_t oldRow) {
   AnimationBuffer& b = *r.recording;
-  const AnsiTerminal& t = r.terminal;
+  const AnsiInterpreter& t = r.terminal;
   const std::uint64_t h = r.history;
   // The editor's own files step back over a blank with ESC[D: it acts as a backspace.
   const std::uint8_t ch = last3(h) == kCursorBack ? kBackspace : byte;
@@ -174,9 +171,9 @@ void record(AnsiReader& r, std::uint8_t byte, std::uint8_t oldColumn, std::uint8
 
 // Keeps the bells of one load few, and gives the terminal its own allowance back after.
 struct BellLimit {
-  AnsiTerminal& terminal;
+  AnsiInterpreter& terminal;
   std::uint32_t saved;
-  explicit BellLimit(AnsiTerminal& t) : terminal(t), saved(t.bellAllowance) {
+  explicit BellLimit(AnsiInterpreter& t) : terminal(t), saved(t.bellAllowance) {
     terminal.bellAllowance = std::min(saved, kAnsiBellsPerLoad);
   }
   ~BellLimit() { terminal.bellAllowance = saved; }
@@ -184,17 +181,20 @@ struct BellLimit {
   BellLimit& operator=(const BellLimit&) = delete;
 };
 
-AnsiReader beginRead(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup) {
-  AnsiReader reader{p, terminal};
+AnsiReader beginRead(Page& picture, AnsiInterpreter& terminal, const AnsiReadSetup& setup) {
+  AnsiReader reader{picture, terminal};
   reader.page = setup.currentPage;
+  reader.bell = setup.bell;
   if (setup.forEditing && setup.animation != nullptr) {
     AnimationBuffer& b = *setup.animation;
     reader.recording = &b;
-    const bool append = b.animationMode && b.used > 0 && setup.askAppend && setup.askAppend();
+    const bool append = setup.append && ansiLoadMayAppend(b);
     // The file's records follow the limit or start the recording afresh; what lay
     // after the limit goes either way.
     b.used = b.limit = append ? b.limit : 0;
     reader.firstEntry = b.limit;
+    // One allocation for what a screenful of records needs, rather than one per doubling.
+    reader.replayed.before.reserve(static_cast<std::size_t>(std::min(b.capacity - b.limit, kColumns * kRows)));
     // The page as the records appended to leave it.
     for (int n = 1; n <= b.limit; ++n) {
       const AnimationRecord& record = b.record(n);
@@ -205,18 +205,17 @@ AnsiReader beginRead(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& s
     }
   }
 
-  const int fg = setup.currentForeground;
-  p.display.textAttribute =
-      static_cast<Attribute>((setup.effectiveClearBackground & 0x07) << 4 | (fg & 0x0F) | ((fg & 0x10) ? 0x80 : 0));
-  consoleClearWindow(p.display);
+  scrollPageUp(picture, 0, ansiClearAttribute(setup), 1, 1, kColumns, kRows);
   terminal.reset(setup.currentForeground, setup.currentBackground);
+  // The cursor starts in the corner of the cleared picture.
+  terminal.cursorPlaced = true;
   return reader;
 }
 
 // A byte that makes the terminal change cells other than by drawing one glyph at the
 // cursor: the final of an erasure or of a sequence shown as text, or the byte after a
 // lone ESC, which shows the ESC glyph before it.
-bool changesCellsAtOnce(const AnsiTerminal& t, std::uint8_t byte) {
+bool changesCellsAtOnce(const AnsiInterpreter& t, std::uint8_t byte) {
   switch (t.parseState) {
     case kAnsiParameters:
       if (ansiIsParameterChar(byte) || ansiIsPrivateMode(t.parameterText())) return false;
@@ -230,13 +229,20 @@ bool changesCellsAtOnce(const AnsiTerminal& t, std::uint8_t byte) {
   }
 }
 
+// One byte through the interpreter; a bell it rings sounds before the next is read.
+void interpretByte(AnsiReader& r, std::uint8_t byte) {
+  const std::uint32_t bells = r.terminal.bellsRung;
+  r.terminal.interpretAll(r.picture, std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  if (r.terminal.bellsRung != bells && r.bell) r.bell();
+}
+
 // Kept local so that the load loops below can have it inlined.
 bool readOneByte(AnsiReader& r, std::uint8_t byte) {
   // A clear-screen must not wipe the page being loaded: ESC[2J becomes ESC[2A.
   if (byte == 'J' && last3(r.history) == kClearScreenSoFar) byte = 'A';
   r.history = ((r.history << 8) | byte) & kHistoryMask;
 
-  AnsiTerminal& t = r.terminal;
+  AnsiInterpreter& t = r.terminal;
   if (t.row == kRows) {
     if (byte == kLineFeed) return false;  // it would scroll
     if (t.column == kColumns && drawsAsText(t, byte)) return false;
@@ -248,13 +254,13 @@ bool readOneByte(AnsiReader& r, std::uint8_t byte) {
   const std::uint8_t oldColumn = t.column;
   const std::uint8_t oldRow = t.row;
   if (r.recording != nullptr && changesCellsAtOnce(t, byte)) {
-    const Page before = r.platform.display.memory;
-    t.write(r.platform, byte);
+    const Page before = r.picture;
+    interpretByte(r, byte);
     recordChanged(r, before);
     record(r, byte, oldColumn, oldRow);
     return true;
   }
-  t.write(r.platform, byte);
+  interpretByte(r, byte);
   if (r.recording != nullptr) record(r, byte, oldColumn, oldRow);
   return true;
 }
@@ -303,7 +309,7 @@ constexpr std::array<bool, 256> kQuietFinals = [] {
 // recorded afterwards from their places; for them the patterns in the history must be
 // out of reach, and they all need an ESC among the three bytes before.
 std::size_t readRun(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* end) {
-  AnsiTerminal& t = r.terminal;
+  AnsiInterpreter& t = r.terminal;
   const auto available = static_cast<std::size_t>(end - s);
   std::size_t count = 0;
   if (t.parseState == kAnsiNormal && available >= 2 && s[0] == kEsc && s[1] == '[') {
@@ -315,7 +321,7 @@ std::size_t readRun(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* en
     while (count < available && ansiIsParameterChar(s[count])) ++count;
     if (count < available && kQuietFinals[s[count]]) ++count;
     if (count > 0) {
-      t.write(r.platform, std::string_view(reinterpret_cast<const char*>(s), count));
+      t.interpretAll(r.picture, std::string_view(reinterpret_cast<const char*>(s), count));
       pushHistory(r, s, count);
     }
     return count;
@@ -330,7 +336,7 @@ std::size_t readRun(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* en
   const std::size_t limit = std::min(available, beforeCorner);
   while (count < limit && !kEndsGlyphRun[s[count]]) ++count;
   if (count == 0) return 0;
-  t.write(r.platform, std::string_view(reinterpret_cast<const char*>(s), count));
+  t.interpretAll(r.picture, std::string_view(reinterpret_cast<const char*>(s), count));
   pushHistory(r, s, count);
   if (r.recording == nullptr) return count;
   int x = column;
@@ -364,6 +370,13 @@ int recordsWritten(const AnsiReader& r) { return r.recording != nullptr ? r.reco
 
 bool readAnsiByte(AnsiReader& reader, std::uint8_t byte) { return readByte(reader, byte); }
 
+bool ansiLoadMayAppend(const AnimationBuffer& animation) { return animation.animationMode && animation.used > 0; }
+
+Attribute ansiClearAttribute(const AnsiReadSetup& setup) {
+  const int fg = setup.currentForeground;
+  return static_cast<Attribute>((setup.effectiveClearBackground & 0x07) << 4 | (fg & 0x0F) | ((fg & 0x10) ? 0x80 : 0));
+}
+
 namespace {
 
 // The first byte that tells the line ends of a file: a CR, or the Ctrl-Z that ends it.
@@ -375,6 +388,7 @@ const std::uint8_t* lineEndSign(const std::uint8_t* s, const std::uint8_t* end) 
 
 AnsiLookAhead lookAhead(const AnsiChunkReader& read) {
   AnsiLookAhead ahead;
+  ahead.bytes.reserve(kReadBufferSize);
   std::array<std::uint8_t, kReadBufferSize> buffer;
   for (;;) {
     const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());
@@ -399,8 +413,9 @@ bool hasUnixLineEnds(std::span<const std::uint8_t> file) {
   return found == end || *found == kEndOfText;
 }
 
-AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup, const AnsiChunkReader& read) {
-  AnsiReader reader = beginRead(p, terminal, setup);
+AnsiReadResult readAnsi(Page& picture, AnsiInterpreter& terminal, const AnsiReadSetup& setup,
+                        const AnsiChunkReader& read) {
+  AnsiReader reader = beginRead(picture, terminal, setup);
   BellLimit bells(terminal);
   AnsiReadResult result;
   const AnsiLookAhead ahead = lookAhead(read);
@@ -415,9 +430,9 @@ AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup
   return result;
 }
 
-AnsiReadResult readAnsi(Platform& p, AnsiTerminal& terminal, const AnsiReadSetup& setup,
+AnsiReadResult readAnsi(Page& picture, AnsiInterpreter& terminal, const AnsiReadSetup& setup,
                         std::span<const std::uint8_t> file) {
-  AnsiReader reader = beginRead(p, terminal, setup);
+  AnsiReader reader = beginRead(picture, terminal, setup);
   BellLimit bells(terminal);
   AnsiReadResult result;
   reader.unixLineEnds = hasUnixLineEnds(file);

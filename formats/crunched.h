@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/cell.h"
-#include "display/crunched_decoder.h"
+#include "picture/crunched_decoder.h"
 
 namespace vx {
 

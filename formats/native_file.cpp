@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/animation_buffer.h"
-#include "core/dos_files.h"
+#include "core/dos_results.h"
 
 namespace vx {
 namespace {
@@ -235,8 +235,9 @@ struct Reader {
   }
 };
 
-// The steps before the file is touched: a refusal, or the question in Animator mode.
-std::optional<SaveFileLoad> refusedBeforeReading(const SaveFileLoadRequest& request, const SaveFileState& state) {
+}  // namespace
+
+std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request, const SaveFileState& state) {
   SaveFileLoad load;
   if (!request.forEditing) {
     load.status = SaveFileLoadStatus::NotForEditing;
@@ -249,6 +250,8 @@ std::optional<SaveFileLoad> refusedBeforeReading(const SaveFileLoadRequest& requ
   }
   return std::nullopt;
 }
+
+namespace {
 
 std::string_view withoutDirectory(std::string_view name) {
   const std::size_t cut = name.find_last_of("\\/:");
@@ -317,24 +320,6 @@ int writeSaveFile(const ByteSink& sink, const SaveFileState& state) {
   return sink(records);
 }
 
-SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileState& state) {
-  SaveFileSave save;
-  const int handle = files.createForSave(dosName);
-  if (handle < 0) {
-    save.saveErrorCode = files.result();
-  } else if (int code = writeSaveFile(dosFileSink(files, handle), state)) {
-    files.discard(handle);
-    save.saveErrorCode = code;
-  } else if (!files.commit(handle)) {
-    save.saveErrorCode = files.result();
-  }
-  // A failure that left no code of its own still must not read as saved.
-  if (handle < 0 && save.saveErrorCode == dos::Ok) save.saveErrorCode = dos::AccessDenied;
-  save.beep = save.saveErrorCode != dos::Ok;
-  if (!save.beep) state.pages.pageSaved.fill(true);
-  return save;
-}
-
 SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes) {
   return [bytes, at = std::size_t{0}](std::uint8_t* buffer, std::size_t count) mutable {
     const std::size_t n = std::min(count, bytes.size() - at);
@@ -344,34 +329,10 @@ SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes) {
   };
 }
 
-SaveFileSource saveFileSourceOf(DosFiles& files, int handle) {
-  return [&files, handle](std::uint8_t* buffer, std::size_t count) {
-    const std::size_t n = files.read(handle, buffer, count);
-    if (files.result() != dos::Ok) return files.result();
-    return n == count ? dos::Ok : dos::DiskReadError;
-  };
-}
-
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state) {
-  if (auto refused = refusedBeforeReading(request, state)) return *refused;
+  if (auto refused = saveFileRefusal(request, state)) return *refused;
   Reader reader{source, request, state, {}};
   reader.run();
-  return reader.load;
-}
-
-SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveFileLoadRequest& request,
-                          SaveFileState& state) {
-  if (auto refused = refusedBeforeReading(request, state)) return *refused;
-  SaveFileLoadRequest named = request;
-  if (named.fileName.empty()) named.fileName = dosName;
-  const int handle = files.open(dosName, OpenMode::Read);
-  // A file that cannot be opened fails like its first read.
-  const int openError = files.result() != dos::Ok ? files.result() : dos::FileNotFound;
-  const SaveFileSource source = handle >= 0 ? saveFileSourceOf(files, handle)
-                                            : SaveFileSource([openError](std::uint8_t*, std::size_t) { return openError; });
-  Reader reader{source, named, state, {}};
-  reader.run();
-  if (handle >= 0) files.close(handle);
   return reader.load;
 }
 

@@ -23,8 +23,6 @@
 
 namespace vx {
 
-class DosFiles;
-
 constexpr int kMarkerCommentsBytes = kAnimationSlots * (kMarkerCommentLength + 1);  // 528
 constexpr int kIncludeNamesBytes = kAnimationSlots * (kIncludeNameLength + 1);      // 1040
 
@@ -59,10 +57,7 @@ struct SaveFileSave {
   bool beep = false;
 };
 
-// The whole save of the file named: written to a temporary and put in place only when
-// every byte (and the close) went through, so a failed save leaves the old file as it
-// was. On success every page's pageSaved is set.
-SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileState& state);
+// saveSaveFile (formats/dos_file_io.h) saves the file named.
 
 // ---- Reading ----
 
@@ -71,7 +66,6 @@ SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileSta
 using SaveFileSource = std::function<int(std::uint8_t* buffer, std::size_t count)>;
 // The bytes must outlive the source.
 SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes);
-SaveFileSource saveFileSourceOf(DosFiles& files, int handle);
 
 struct SaveFileLoadRequest {
   std::string_view title = "Load Screen";  // the load command's title, for the refusal
@@ -108,10 +102,9 @@ struct SaveFileLoad {
 // records 1..limit wait to be replayed onto them (the gap is open); behindImageFor is
 // stale after anything that touched the pages, replayPending is cleared on Loaded.
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state);
-// The same, opening the file named (after the refusal and the question, as the user
-// expects to be asked before the disk is touched) and closing it again.
-SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveFileLoadRequest& request,
-                          SaveFileState& state);
+// The steps before the file is touched, which readSaveFile takes first: a refusal, or
+// the question in Animator mode answered no. Nothing when the load may go on.
+std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request, const SaveFileState& state);
 
 // The messages of a load, for callers that build their own outcome.
 std::string notForEditingMessage(std::string_view title);

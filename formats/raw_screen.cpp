@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dos_files.h"
 #include "formats/com_program.h"
 
 namespace vx {
@@ -164,15 +163,6 @@ RawSource bytesSource(std::span<const std::uint8_t> bytes) {
     if (n > 0) std::memcpy(buffer, bytes.data() + at, n);
     at += n;
     return n;
-  };
-  return source;
-}
-
-RawSource dosFileSource(DosFiles& files, int handle) {
-  RawSource source;
-  source.size = files.fileSize(handle);
-  source.read = [&files, handle](std::uint8_t* buffer, std::size_t count) {
-    return files.read(handle, buffer, count);
   };
   return source;
 }

@@ -16,7 +16,6 @@
 
 namespace vx {
 
-class DosFiles;
 
 enum class RawFormat { Binary, BSave, Com };
 
@@ -62,7 +61,6 @@ struct RawSource {
 };
 // The bytes must outlive the source.
 RawSource bytesSource(std::span<const std::uint8_t> bytes);
-RawSource dosFileSource(DosFiles& files, int handle);
 
 enum class RawLoadOutcome {
   Loaded,      // cells holds the picture

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "picture/animation_buffer.h"
 #include "picture/animation_record.h"
-#include "core/drawing_platform.h"
-#include "display/ansi_terminal.h"
+#include "picture/ansi_interpreter.h"
 #include "formats/ansi_reader.h"
 
 namespace {
@@ -28,9 +29,13 @@ void check(bool ok) {
 }
 
 void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chunk, Outcome& out) {
-  vx::DrawingPlatform p;
-  vx::AnsiTerminal terminal;
+  vx::AnsiInterpreter terminal;
+  // The records' memory stays from one input to the next (the sanitizers make every
+  // fresh allocation dear); what they hold starts afresh.
+  std::vector<vx::AnimationRecord> kept = std::move(out.animation.records);
+  kept.clear();
   out.animation = vx::makeAnimationBuffer(kCapacity);
+  out.animation.records = std::move(kept);
   if (how & 2) {
     // An Animator recording to append to: a few cells, then a pause at the limit.
     out.animation.animationMode = true;
@@ -45,13 +50,13 @@ void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chun
   setup.currentForeground = how & 0x1F;
   setup.currentBackground = (how >> 5) & 7;
   setup.animation = &out.animation;
-  setup.askAppend = [how] { return (how & 4) != 0; };
+  setup.append = (how & 4) != 0;
 
   if (chunk == 0) {
-    out.result = vx::readAnsi(p, terminal, setup, file);
+    out.result = vx::readAnsi(out.screen, terminal, setup, file);
   } else {
     std::size_t at = 0;
-    out.result = vx::readAnsi(p, terminal, setup, [&](std::uint8_t* buffer, std::size_t size) {
+    out.result = vx::readAnsi(out.screen, terminal, setup, [&](std::uint8_t* buffer, std::size_t size) {
       std::size_t n = file.size() - at;
       if (n > chunk) n = chunk;
       if (n > size) n = size;
@@ -60,7 +65,6 @@ void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chun
       return n;
     });
   }
-  out.screen = p.display.memory;
 
   check(terminal.column >= 1 && terminal.column <= vx::kColumns);
   check(terminal.row >= 1 && terminal.row <= vx::kRows);

@@ -7,7 +7,7 @@
 #include "core/bios.h"
 #include "core/pc_keys.h"
 #include "core/platform.h"
-#include "display/crunched_decoder.h"
+#include "picture/crunched_decoder.h"
 #include "display/video.h"
 #include "help/help_contexts.h"
 #include "help/quick_reference_art.h"

@@ -43,13 +43,11 @@ endforeach()
 # The formats are converters between pictures and bytes: beyond their own folder and
 # picture/ they may include only core's headers that touch no machine. The files
 # listed after them are still to be freed of the display or the file layer.
-set(formats_pure_core core/cell.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h)
+set(formats_pure_core core/cell.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h
+  core/dos_results.h core/page_scroll.h)
 set(formats_not_yet_pure
   formats/ansi_animation_writer.h formats/ansi_animation_writer.cpp
-  formats/ansi_reader.h formats/ansi_reader.cpp
-  formats/crunched.h
-  formats/native_file.h formats/native_file.cpp
-  formats/raw_screen.cpp)
+  formats/dos_file_io.cpp)
 file(GLOB_RECURSE formats_files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/formats/*.h" "${VX_SOURCE_DIR}/formats/*.cpp")
 foreach(file ${formats_files})
   if(file IN_LIST formats_not_yet_pure)

@@ -11,6 +11,7 @@
 #include "display/console.h"
 #include "display/dos_errors.h"
 #include "formats/ansi_reader.h"
+#include "formats/dos_file_io.h"
 #include "formats/raw_screen.h"
 #include "formats/sauce.h"
 #include "ui/message_line.h"
@@ -157,7 +158,8 @@ void showText(Viewer& v, std::string_view name) {
   // Whether the file has Unix line ends is known only once a CR, a Ctrl-Z or its end
   // has been read; those bytes are shown first.
   const AnsiLookAhead ahead = lookAhead(readChunk);
-  AnsiReader reader{p, t};
+  // The file is read straight onto the screen, shown as it comes.
+  AnsiReader reader{p.display.memory, t};
   reader.unixLineEnds = ahead.unixLineEnds;
   TextPace pace(v);
   bool stopped = false, bottomReached = false;
@@ -165,12 +167,14 @@ void showText(Viewer& v, std::string_view name) {
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint8_t byte = bytes[i];
       const int column = t.column, row = t.row;
+      const std::uint32_t bellsBefore = t.bellsRung;
       if (!readAnsiByte(reader, byte)) {
         // Ctrl-Z is the end of the text; anything else stopped at the bottom row.
         stopped = true;
         bottomReached = byte != kEndOfText;
         return;
       }
+      showInterpreted(p, t, bellsBefore);
       // ESC[?33h in the text asks for iCE colours as the SAUCE flag does.
       if (t.iceColours) p.display.iceColours = true;
       pace.drawn(t.column != column || t.row != row);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/cell.h"
-#include "display/crunched_decoder.h"
+#include "picture/crunched_decoder.h"
 
 namespace vx {
 namespace {

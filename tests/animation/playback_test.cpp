@@ -467,7 +467,7 @@ TEST(Playback, AnimatedCorpusFilesReplayAsDrawn) {
     AnsiTerminal terminal;
     AnsiReadSetup setup;
     setup.currentForeground = 15;
-    readAnsi(drawing, terminal, setup, bytes);
+    readAnsi(drawing.display.memory, terminal, setup, bytes);
     const Page& drawn = drawing.display.memory;
 
     Session s("", {"PICTURE.ANS"});

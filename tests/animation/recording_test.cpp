@@ -238,6 +238,20 @@ TEST(Recording, CursorPositionsAndTypedCells) {
   EXPECT_EQ(b.record(3), (AnimationRecord{cellWhere(1, 2, 1), makeCell('C', 0x0F)}));
 }
 
+// The editor asks before an ANSI load whether the file goes after the recording; the
+// answer decides whether the typed cells stay in front of the file's.
+TEST(Recording, AnAnsiLoadGoesAfterTheRecordingOnlyWhenTheAnswerIsYes) {
+  TempDir dir;
+  dir.write("PIC.ANS", "CD");
+  const AnimationRecord a{cellWhere(1, 1, 1), makeCell('A', 0x0F)}, b{cellWhere(2, 1, 1), makeCell('B', 0x0F)};
+  const AnimationRecord c{cellWhere(1, 1, 1), makeCell('C', 0x0F)}, d{cellWhere(2, 1, 1), makeCell('D', 0x0F)};
+  // The first Y lets the unsaved screen go.
+  Animator yes("AB<Alt-L>YPIC.ANS<Enter>Y", false, inDirectory(dir));
+  EXPECT_EQ(yes.records(), (std::vector{a, b, c, d}));
+  Animator no("AB<Alt-L>YPIC.ANS<Enter>N", false, inDirectory(dir));
+  EXPECT_EQ(no.records(), (std::vector{c, d}));
+}
+
 TEST(Recording, FullBufferRefusesTypingAndTheLimitTakesNewRecords) {
   // A recording as large as memory allows: a small one, filled.
   Animator full("X", false, {}, [](Editor& e) {

@@ -18,7 +18,7 @@
 #include "core/cell.h"
 #include "core/cp437.h"
 #include "core/vga_palette.h"
-#include "display/crunched_decoder.h"
+#include "picture/crunched_decoder.h"
 #include "formats/sauce.h"
 #include "program_run.h"
 #include "temp_dir.h"

@@ -235,6 +235,26 @@ TEST(AnsiTerminal, BellSoundsWithinItsAllowance) {
   EXPECT_EQ(t.column, 1);
 }
 
+// A bell sounds over what was drawn before it, with the cursor after it, and before
+// anything that follows it is drawn.
+TEST(AnsiTerminal, ABellSoundsOverThePictureAsItStands) {
+  struct Listening : DrawingPlatform {
+    std::string heard;  // per tone: the first three characters and the cursor column
+    void soundOn(int hertz) override {
+      DrawingPlatform::soundOn(hertz);
+      heard += std::string(1, static_cast<char>(display.memory[cellOffset(1, 1)])) +
+               static_cast<char>(display.memory[cellOffset(2, 1)]) + static_cast<char>(display.memory[cellOffset(3, 1)]) +
+               std::to_string(display.cursorColumn) + ";";
+    }
+  } p;
+  p.display.memory.fill('.');
+  AnsiTerminal t;
+  t.reset(7, 0);
+  t.write(p, "A\aB\x1b[1;3H\aC");
+  EXPECT_EQ(p.heard, "A..2;AB.3;");
+  EXPECT_EQ(p.display.memory[cellOffset(3, 1)], 'C');
+}
+
 // The terminal takes runs of glyphs and parameters at once; a stream cut anywhere, down
 // to single bytes, must leave the screen and every field exactly as the whole stream.
 TEST(AnsiTerminal, AStreamCutAnywhereDrawsTheSame) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/crunched_decoder.h"
+#include "picture/crunched_decoder.h"
 #include "editor/title_art.h"
 #include "formats/native_header.h"
 #include "tests/screen_text.h"

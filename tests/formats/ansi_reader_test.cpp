@@ -12,8 +12,7 @@
 
 #include "picture/animation_buffer.h"
 #include "picture/animation_record.h"
-#include "core/drawing_platform.h"
-#include "display/ansi_terminal.h"
+#include "picture/ansi_interpreter.h"
 #include "ui/memory_budget.h"
 
 namespace vx {
@@ -29,27 +28,31 @@ AnimationRecord move(int column, int row) { return {cellWhere(column, row, kPage
 
 // One editor's worth of what a load touches.
 struct Load {
-  DrawingPlatform platform;
-  AnsiTerminal terminal;
+  Page screen{};
+  AnsiInterpreter terminal;
   AnimationBuffer animation;
   AnsiReadSetup setup;
   AnsiReadResult result;
+  int bells = 0;
 
   explicit Load(int capacity = 500) : animation(makeAnimationBuffer(capacity)) {
     setup.forEditing = true;
     setup.currentPage = kPage;
     setup.animation = &animation;
+    setup.bell = [this] { ++bells; };
   }
+  Load(const Load&) = delete;
+  Load& operator=(const Load&) = delete;
   Load& read(const std::string& file) {
-    result = readAnsi(platform, terminal, setup,
+    result = readAnsi(screen, terminal, setup,
                       std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     return *this;
   }
   std::vector<AnimationRecord> records() const {
     return {animation.records.begin(), animation.records.begin() + result.entryIndex};
   }
-  std::uint8_t charAt(int column, int row) const { return platform.display.memory[cellOffset(column, row)]; }
-  Attribute attributeAt(int column, int row) const { return platform.display.memory[cellOffset(column, row) + 1]; }
+  std::uint8_t charAt(int column, int row) const { return screen[cellOffset(column, row)]; }
+  Attribute attributeAt(int column, int row) const { return screen[cellOffset(column, row) + 1]; }
   std::string rowText(int row, int width) const {
     std::string text;
     for (int column = 1; column <= width; ++column) text += static_cast<char>(charAt(column, row));
@@ -139,7 +142,7 @@ TEST(AnsiReader, TabsLoadAsIfAbsent) {
   Load withTabs, without;
   withTabs.read("\tA\tB\r\n\t" + esc("[1;31m") + "C");
   without.read("AB\r\n" + esc("[1;31m") + "C");
-  EXPECT_EQ(withTabs.platform.display.memory, without.platform.display.memory);
+  EXPECT_EQ(withTabs.screen, without.screen);
   EXPECT_EQ(withTabs.records(), without.records());
 }
 
@@ -241,7 +244,7 @@ TEST(AnsiReader, PreparesTheScreenWithTheEditorsColours) {
   load.setup.currentForeground = 14 + 16;  // blinking yellow
   load.setup.currentBackground = 1;
   load.setup.effectiveClearBackground = 4;
-  load.platform.display.memory.fill('#');
+  load.screen.fill('#');
   load.read("A");
   EXPECT_EQ(load.charAt(1, 1), 'A');
   EXPECT_EQ(load.attributeAt(1, 1), 0x9E);
@@ -280,8 +283,8 @@ TEST(AnsiReader, ViewingRecordsNothing) {
 }
 
 // An Animator recording of two cells and a key pause, the pause at the limit, and one
-// cell after the limit.
-void prepareRecording(Load& load, bool answer, int* asked) {
+// cell after the limit; the file appended to it or not.
+void prepareRecording(Load& load, bool append) {
   load.animation.animationMode = true;
   ensureRoom(load.animation, 4);
   load.animation.records[0] = cell(1, 1, 'x');
@@ -290,42 +293,37 @@ void prepareRecording(Load& load, bool answer, int* asked) {
   load.animation.records.back() = cell(3, 1, 'z');
   load.animation.limit = 3;
   load.animation.used = 4;
-  load.setup.askAppend = [answer, asked] {
-    ++*asked;
-    return answer;
-  };
+  load.setup.append = append;
 }
 
 TEST(AnsiReader, AppendsOntoARecordingOnlyWhenAskedTo) {
   const AnimationRecord pause{0x0108, 0};
-  int asked = 0;
   Load yes;
-  prepareRecording(yes, true, &asked);
+  prepareRecording(yes, true);
+  EXPECT_TRUE(ansiLoadMayAppend(yes.animation));
   yes.read("A" + esc("[2;1H"));
-  EXPECT_EQ(asked, 1);
   EXPECT_EQ(yes.result.entryIndex, 5);
   EXPECT_EQ(yes.records(), (std::vector{cell(1, 1, 'x'), cell(2, 1, 'y'), pause, cell(1, 1, 'A'), move(1, 2)}));
   EXPECT_EQ(yes.animation.used, 5);  // what lay after the limit is gone
 
   Load no;
-  prepareRecording(no, false, &asked);
+  prepareRecording(no, false);
   no.read("A");
-  EXPECT_EQ(asked, 2);
   EXPECT_EQ(no.records(), std::vector{cell(1, 1, 'A')});
   EXPECT_EQ(no.animation.used, 1);
 
   // A file that starts by stepping back cannot undo the recording it is appended to.
   Load stepBack;
-  prepareRecording(stepBack, true, &asked);
+  prepareRecording(stepBack, true);
   stepBack.read("\bA");
   EXPECT_EQ(stepBack.records(), (std::vector{cell(1, 1, 'x'), cell(2, 1, 'y'), pause, cell(1, 1, 'A')}));
 
-  // Nothing to append to: no question.
+  // Nothing to append to: the file starts the recording, whatever the answer.
   Load fresh;
-  prepareRecording(fresh, true, &asked);
+  prepareRecording(fresh, true);
   fresh.animation.used = fresh.animation.limit = 0;
+  EXPECT_FALSE(ansiLoadMayAppend(fresh.animation));
   fresh.read("A");
-  EXPECT_EQ(asked, 3);
   EXPECT_EQ(fresh.result.entryIndex, 1);
 }
 
@@ -339,13 +337,13 @@ TEST(AnsiReader, ChunkedReadingMatchesWholeFile) {
       SCOPED_TRACE(testing::Message() << file.size() << " bytes in chunks of " << chunk);
       Load chunked;
       std::size_t at = 0;
-      chunked.result = readAnsi(chunked.platform, chunked.terminal, chunked.setup, [&](std::uint8_t* buffer, std::size_t size) {
+      chunked.result = readAnsi(chunked.screen, chunked.terminal, chunked.setup, [&](std::uint8_t* buffer, std::size_t size) {
         const std::size_t n = std::min({chunk, size, file.size() - at});
         std::copy_n(file.data() + at, n, buffer);
         at += n;
         return n;
       });
-      EXPECT_EQ(chunked.platform.display.memory, whole.platform.display.memory);
+      EXPECT_EQ(chunked.screen, whole.screen);
       EXPECT_EQ(chunked.records(), whole.records());
       EXPECT_EQ(chunked.result.bytesRead, whole.result.bytesRead);
     }
@@ -354,7 +352,7 @@ TEST(AnsiReader, ChunkedReadingMatchesWholeFile) {
   // A read error part way keeps what was drawn.
   Load failing;
   int calls = 0;
-  failing.result = readAnsi(failing.platform, failing.terminal, failing.setup, [&](std::uint8_t* buffer, std::size_t) {
+  failing.result = readAnsi(failing.screen, failing.terminal, failing.setup, [&](std::uint8_t* buffer, std::size_t) {
     if (calls++ > 0) return std::size_t{0};
     buffer[0] = 'Q';
     return std::size_t{1};
@@ -389,7 +387,7 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
     // The same start (an empty file does the preparation), then byte by byte.
     Load bytes(capacity);
     bytes.read("");
-    AnsiReader reader{bytes.platform, bytes.terminal, &bytes.animation, kPage};
+    AnsiReader reader{bytes.screen, bytes.terminal, &bytes.animation, kPage};
     reader.unixLineEnds = hasUnixLineEnds(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     bytes.terminal.bellAllowance = kAnsiBellsPerLoad;
     std::size_t read = 0;
@@ -400,7 +398,7 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
     bytes.result.entryIndex = bytes.animation.limit;
 
     ASSERT_EQ(whole.result.bytesRead, read);
-    ASSERT_EQ(whole.platform.display.memory, bytes.platform.display.memory);
+    ASSERT_EQ(whole.screen, bytes.screen);
     ASSERT_EQ(whole.records(), bytes.records());
     ASSERT_EQ(whole.animation.animationMode, bytes.animation.animationMode);
     ASSERT_EQ(whole.terminal.column, bytes.terminal.column);
@@ -412,7 +410,7 @@ TEST(AnsiReader, ABellStormDoesNotHoldTheLoadUp) {
   Load load;
   load.terminal.bellAllowance = kAnsiUnlimitedBells;
   load.read(std::string(1000, '\a') + "A");
-  EXPECT_EQ(load.platform.tones, static_cast<int>(kAnsiBellsPerLoad));
+  EXPECT_EQ(load.bells, static_cast<int>(kAnsiBellsPerLoad));
   EXPECT_EQ(load.charAt(1, 1), 'A');
   EXPECT_EQ(load.terminal.bellAllowance, kAnsiUnlimitedBells);  // given back
 }
@@ -446,7 +444,7 @@ TEST(AnsiReader, EveryCorpusFileLoads) {
     Load view;
     view.setup.forEditing = false;
     view.read(bytes);
-    EXPECT_EQ(view.platform.display.memory, edit.platform.display.memory);
+    EXPECT_EQ(view.screen, edit.screen);
     ++files;
   }
   EXPECT_GT(files, 0);

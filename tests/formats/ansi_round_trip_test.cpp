@@ -35,7 +35,7 @@ struct NamedPage {
 Page readBack(QuietPlatform& platform, std::string_view file) {
   AnsiTerminal terminal;
   AnsiReadSetup setup;
-  readAnsi(platform, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+  readAnsi(platform.display.memory, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
   return platform.display.memory;
 }
 

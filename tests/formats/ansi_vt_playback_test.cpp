@@ -95,7 +95,7 @@ TEST(AnsiVtPlayback, PicturesWithColumn80ShowAlikeOnBothKindsOfTerminal) {
         DrawingPlatform pc;
         AnsiTerminal terminal;
         AnsiReadSetup setup;
-        readAnsi(pc, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+        readAnsi(pc.display.memory, terminal, setup, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
         auto pcCell = [&pc](int column, int row) { return cellAt(pc.display.memory, column, row); };
         EXPECT_EQ(firstDifference(rig, pcCell, false, !positions), "") << where << "PC console";
 

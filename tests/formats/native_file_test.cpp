@@ -15,6 +15,7 @@
 
 #include "picture/animation_buffer.h"
 #include "core/dos_files.h"
+#include "formats/dos_file_io.h"
 
 namespace vx {
 namespace {

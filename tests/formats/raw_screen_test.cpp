@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/dos_files.h"
+#include "formats/dos_file_io.h"
 #include "core/platform.h"
 #include "formats/com_program.h"
 

@@ -239,7 +239,7 @@ TEST(ViewerShow, CorpusTextLooksAsTheReaderDrawsIt) {
     consoleClearWindow(drawing.display);
     AnsiTerminal terminal;
     terminal.reset(15, 0);
-    AnsiReader reader{drawing, terminal};
+    AnsiReader reader{drawing.display.memory, terminal};
     reader.unixLineEnds = hasUnixLineEnds(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     for (unsigned char byte : bytes)
       if (!readAnsiByte(reader, byte)) break;

@@ -1,12 +1,13 @@
-// Drawing a CrunchedImage (the byte stream formats/crunched.h describes and encodes).
-// The decoder sits below the file formats so that every screen, help included, can draw
-// the built-in pictures.
+// Drawing a CrunchedImage (the byte stream formats/crunched.h describes and encodes)
+// into a buffer of cells. The decoder sits with the picture, below every screen and
+// file format, so that help, the built-in pictures and the readers can all use it.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "core/cell.h"
-#include "display/console.h"
 
 namespace vx {
 
@@ -22,6 +23,16 @@ enum Code : std::uint8_t {
 };
 constexpr Attribute kBlinkBit = 0x80;  // what code 27 toggles
 }  // namespace crunched
+
+// Entries 0-15 give the display colour of the foreground codes 0-15 of a
+// CrunchedImage; entries 16-23 that of its background codes, as 16 + background.
+using ColourMap = std::array<std::uint8_t, 24>;
+
+constexpr ColourMap identityColourMap() {
+  ColourMap map{};
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
+  return map;
+}
 
 // Draws the stream into an 80-column cell buffer (160 bytes a row), its top-left Cell
 // at 1-based (column, row). A row longer than the buffer's goes on into the next one.

@@ -1,4 +1,4 @@
-#include "display/crunched_decoder.h"
+#include "picture/crunched_decoder.h"
 
 namespace vx {
 
