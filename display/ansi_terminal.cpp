@@ -5,6 +5,7 @@
 
 #include "core/bios.h"
 #include "core/platform.h"
+#include "core/text_screen.h"
 #include "core/vga_palette.h"
 
 namespace vx {
@@ -44,11 +45,6 @@ constexpr std::array<Final, 256> kFinals = [] {
   return t;
 }();
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBackslash = '\\';
 constexpr std::uint8_t kCommandStringStart = ']';
 

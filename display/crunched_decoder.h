@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/cell.h"
+#include "core/text_screen.h"
 #include "display/console.h"
 
 namespace vx {
@@ -20,7 +21,7 @@ enum Code : std::uint8_t {
   kBlink = 27,
   kFirstCharacter = 28,
 };
-constexpr Attribute kBlinkBit = 0x80;  // what code 27 toggles
+using vx::kBlinkBit;  // what code 27 toggles
 }  // namespace crunched
 
 // Draws the stream into an 80-column cell buffer (160 bytes a row), its top-left Cell

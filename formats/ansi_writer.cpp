@@ -6,6 +6,7 @@
 #include "core/dos_files.h"
 #include "core/pc_keys.h"
 #include "core/platform.h"
+#include "core/text_screen.h"
 #include "display/ansi_terminal.h"
 #include "display/console.h"
 
@@ -19,7 +20,6 @@ constexpr int kLineEndRoom = 8;
 // ESC[40m, which a line on black does not need before its end.
 constexpr int kBlackBackgroundLength = 5;
 
-constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kDelete = 127;
 constexpr std::uint16_t kBlackBlank = ' ';  // a space on black
 

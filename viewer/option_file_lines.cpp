@@ -1,13 +1,12 @@
 #include "viewer/option_file_lines.h"
 
 #include "core/dos_files.h"
+#include "core/text_screen.h"
 
 namespace vx {
 namespace {
 
 constexpr char kEndOfText = 26;  // Ctrl-Z
-constexpr char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
 
 }  // namespace
 

@@ -58,7 +58,6 @@ int runViewer(Viewer& v) {
   v.model.pages = makePageStore(budget.pageCount, v.model.colours);
   v.model.pages.restoreCopies.clear();
   v.model.animation = makeAnimationBuffer(budget.capacity);
-  v.ui.pageCount = v.model.pages.pageCount;
 
   v.speed = 0;
   v.pauseMessages = true;
