@@ -15,7 +15,7 @@
 #include "display/mouse_input.h"
 #include "display/video.h"
 #include "picture/page_store.h"
-#include "ui/color_scheme.h"
+#include "ui/colour_scheme.h"
 
 namespace vx {
 
@@ -77,7 +77,7 @@ struct MessageLine {
 struct UiContext {
   Platform& platform;
   Video video;
-  ColorScheme scheme{};
+  ColourScheme scheme{};
   MessageLine message;
   MouseInput mouse;
   KeySource keys;
