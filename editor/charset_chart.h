@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/cell.h"
-#include "ui/colour_scheme.h"
+#include "settings/colour_scheme.h"
 #include "ui/ui_context.h"
 
 namespace vx {

@@ -17,7 +17,7 @@
 #include "editor/undo/history.h"
 #include "help/help_file.h"
 #include "help/key_reader.h"
-#include "ui/settings.h"
+#include "settings/settings.h"
 #include "ui/ui_context.h"
 
 namespace vx {

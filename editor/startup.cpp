@@ -14,7 +14,7 @@
 #include "editor/status_line.h"
 #include "editor/tab_setup.h"
 #include "editor/title_screen.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 #include "ui/message_line.h"
 
 namespace vx {

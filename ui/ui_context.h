@@ -15,7 +15,7 @@
 #include "display/mouse_input.h"
 #include "display/video.h"
 #include "picture/page_store.h"
-#include "ui/colour_scheme.h"
+#include "settings/colour_scheme.h"
 
 namespace vx {
 

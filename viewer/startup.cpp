@@ -5,8 +5,8 @@
 #include "core/bios.h"
 #include "display/console.h"
 #include "formats/native_header.h"
-#include "ui/memory_budget.h"
-#include "ui/settings.h"
+#include "settings/memory_budget.h"
+#include "settings/settings.h"
 #include "viewer/script.h"
 #include "viewer/viewer.h"
 

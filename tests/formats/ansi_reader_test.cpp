@@ -14,7 +14,7 @@
 #include "picture/animation_record.h"
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 
 namespace vx {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/pc_keys.h"
-#include "ui/colour_scheme.h"
-#include "ui/memory_budget.h"
+#include "settings/colour_scheme.h"
+#include "settings/memory_budget.h"
 
 namespace vx {
 
