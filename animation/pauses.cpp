@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/platform.h"
+#include "core/text_screen.h"
 #include "display/ansi_terminal.h"
 #include "ui/message_line.h"
 #include "ui/prompts.h"
@@ -11,32 +12,11 @@
 namespace vx {
 namespace {
 
-constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z ends a text file
 constexpr std::size_t kIncludeBufferSize = 4000;
 constexpr int kIncludeForeground = 15, kIncludeBackground = 0;
 constexpr char kIncludeError[] = "Error reading include file";
 
-// Messages of a command go to the pop-up box over the picture, whatever the editing
-// mode; the box and the mode the command found come back when it ends.
-class PictureMessages {
- public:
-  explicit PictureMessages(UiContext& ui)
-      : ui_(ui), fullScreen_(ui.fullScreenEditing), popupShown_(ui.message.popupShown) {
-    ui.fullScreenEditing = true;
-    ui.message.popupShown = false;
-  }
-  ~PictureMessages() {
-    ui_.fullScreenEditing = fullScreen_;
-    ui_.message.popupShown = popupShown_;
-  }
-  PictureMessages(const PictureMessages&) = delete;
-  PictureMessages& operator=(const PictureMessages&) = delete;
-
- private:
-  UiContext& ui_;
-  bool fullScreen_, popupShown_;
-};
 
 // The include's text onto the screen. False on a read error.
 bool drawInclude(Platform& p, AnsiTerminal& terminal, DosFiles& files, int handle) {

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
                           editor.loadSave.sauce = o.sauce;
                           editor.loadSave.iceColours = o.iceColours;
                           const int code = vx::runEditor(editor);
-                          out.afterText = editor.farewell;
+                          out.afterText = editor.startup.farewell;
                           return code;
                         });
 }

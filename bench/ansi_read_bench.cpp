@@ -13,7 +13,7 @@
 #include "core/drawing_platform.h"
 #include "display/ansi_terminal.h"
 #include "formats/ansi_reader.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 
 #ifdef VX_HAVE_VTERM
 #include <vterm.h>

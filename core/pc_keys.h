@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_screen.h"
+
 namespace vx {
 
 struct PcKey {
@@ -47,7 +49,8 @@ constexpr std::uint8_t kHookCtrlUp = 160;
 constexpr std::uint8_t kHookCtrlDown = 164;
 
 // Ordinary keys the programs act on by code.
-constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlY = 25, kCtrlZ = 26, kEsc = 27;
+// (Backspace, Tab and Esc are the control characters of core/text_screen.h.)
+constexpr std::uint8_t kEnter = kCarriageReturn, kCtrlY = 25, kCtrlZ = 26;
 constexpr std::uint8_t kSolidSpace = 255;
 
 // Scan code of Alt-letter ('A'..'Z', either case); 0 if c is not a letter.

@@ -2,11 +2,11 @@
 
 #include "core/bios.h"
 #include "core/platform.h"
+#include "core/text_screen.h"
 
 namespace vx {
 namespace {
 
-constexpr std::uint8_t kBell = 7;
 
 }  // namespace
 

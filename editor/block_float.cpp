@@ -5,6 +5,7 @@
 
 #include "picture/animation_buffer.h"
 #include "core/bios.h"
+#include "core/text_screen.h"
 #include "display/console.h"
 #include "display/layers.h"
 #include "display/video.h"
@@ -93,10 +94,10 @@ bool changePage(Editor& e, Floating& f) {
   Display& d = e.platform.display;
   const Attribute a = e.ui.scheme[slot::PopupFrame];
   drawFrame(e.ui.video, cellOffset(kPageBoxColumn, kPageBoxRow), a, kPageBoxWidth, 1);
-  setTextColours(d, a & 0x0F, (a >> 4) & 0x07);
+  setTextColours(d, foregroundOf(a), backgroundOf(a));
   consoleGoto(d, kPageBoxColumn + 1, kPageBoxRow + 1);
   consoleWrite(e.platform, "Change to Page Number? (1-" + std::to_string(e.pages.pageCount) + ", Esc) ");
-  const std::uint8_t answer = askPage(e.ui, "", false);
+  const std::uint8_t answer = askPage(e.ui, "", e.pages.pageCount, false);
   if (answer == kEsc) return false;
   consoleWrite(e.platform, std::string(1, static_cast<char>(answer)));
   liftOff(e, f);

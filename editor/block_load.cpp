@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bios.h"
+#include "core/scoped_value.h"
 #include "display/console.h"
 #include "display/video.h"
 #include "editor/editor.h"
@@ -40,10 +41,10 @@ void showWindow(Editor& e, const Page& picture, const Window& w) {
 // The message pops up over the picture whatever the mode, and goes at the next key or
 // mouse event, which is then handled. True when that was a mouse event.
 bool popUpMessage(Editor& e) {
-  const bool fullScreen = e.ui.fullScreenEditing;
-  e.ui.fullScreenEditing = true;
-  showPopup(e.ui, kWindowMessage, false);
-  e.ui.fullScreenEditing = fullScreen;
+  {
+    const ScopedValue overPicture(e.ui.popUpMessages, true);
+    showPopup(e.ui, kWindowMessage, false);
+  }
   return !e.ui.keys.keyAvailable();
 }
 

@@ -30,7 +30,7 @@ bool extendedKeyFollows(KeySource& keys) { return keys.scanPending ? keys.scanPe
 
 }  // namespace
 
-Page buildCharsetChart(const ColorScheme& scheme) {
+Page buildCharsetChart(const ColourScheme& scheme) {
   Page chart{};
   fillWords(chart.data(), kColumns * kRows, makeCell(' ', 0), 2);
   decodeCrunched(charsetChartArt(), chart, 1, kArtRow, identityColourMap());

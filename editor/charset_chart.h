@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/cell.h"
-#include "ui/color_scheme.h"
+#include "settings/colour_scheme.h"
 #include "ui/ui_context.h"
 
 namespace vx {
@@ -24,7 +24,7 @@ std::span<const std::uint8_t> charsetChartArt();
 
 // The whole chart screen in the scheme's colours, with the characters of every set.
 // Built once at start-up, after the colour scheme is chosen.
-Page buildCharsetChart(const ColorScheme& scheme);
+Page buildCharsetChart(const ColourScheme& scheme);
 
 // Shows the chart until a plain key (Enter, Esc, a letter) or a mouse-button release
 // and answers the set the cursor stands on then, whatever ended it: Esc too keeps the

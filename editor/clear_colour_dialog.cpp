@@ -1,5 +1,6 @@
 #include "editor/clear_colour_dialog.h"
 
+#include "core/scoped_value.h"
 #include "display/video.h"
 #include "editor/colour_entry.h"
 #include "editor/colour_panels.h"
@@ -22,8 +23,7 @@ constexpr ColourEntry kEntry{ColourField::Background, kValueColumn, kValueRow, k
 }  // namespace
 
 bool clearColourDialog(Editor& e) {
-  const int helpContext = e.keys.helpContext;
-  e.keys.helpContext = help::ClearColour;
+  const ScopedValue helpContext(e.keys.helpContext, help::ClearColour);
   UiContext& ui = e.ui;
   // The numbers are picked with the menus' pointer.
   const PointerDialog covered = openPointerDialog(ui);
@@ -37,7 +37,6 @@ bool clearColourDialog(Editor& e) {
   const bool chosen = enterColourValue(ui, panel, kEntry, e.colours.clearBackground);
 
   closePointerDialog(ui, covered);
-  e.keys.helpContext = helpContext;
   return chosen;
 }
 

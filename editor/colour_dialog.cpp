@@ -1,5 +1,6 @@
 #include "editor/colour_dialog.h"
 
+#include "core/scoped_value.h"
 #include "display/video.h"
 #include "editor/colour_entry.h"
 #include "editor/colour_panels.h"
@@ -23,8 +24,7 @@ constexpr ColourEntry kBackgroundEntry{ColourField::Background, kBackgroundValue
 }  // namespace
 
 void colourDialog(Editor& e) {
-  const int helpContext = e.keys.helpContext;
-  e.keys.helpContext = help::ColourDialog;
+  const ScopedValue helpContext(e.keys.helpContext, help::ColourDialog);
   UiContext& ui = e.ui;
   Colours& c = e.colours;
   // The numbers are picked with the menus' pointer.
@@ -41,9 +41,7 @@ void colourDialog(Editor& e) {
     enterColourValue(ui, panel, kBackgroundEntry, c.currentBackground);
 
   closePointerDialog(ui, covered);
-  ui.currentBackground = c.currentBackground;  // a pop-up closing later gives it to the console
   ui.statusDirty = true;
-  e.keys.helpContext = helpContext;
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 
 #include "core/bios.h"
 #include "core/pc_keys.h"
+#include "core/text_screen.h"
 #include "display/console.h"
 #include "display/video.h"
 #include "editor/colour_panels.h"
@@ -14,7 +15,6 @@ namespace vx {
 namespace {
 
 constexpr int kMaxDigits = 2;
-constexpr Attribute kKeepForegroundAndBlink = 0x8F;
 constexpr int kChangingOffset = cellOffset(1, kPanelChangingFirstRow);
 constexpr int kChangingBytes = (kPanelChangingLastRow - kPanelChangingFirstRow + 1) * kRowBytes;
 
@@ -48,8 +48,8 @@ struct Entry {
     putPanelNumber(panel, where.valueColumn, where.valueRow, value);
     for (int k = 0; k < where.sampleCells; ++k) {
       std::uint8_t& a = panel[static_cast<std::size_t>(cellOffset(where.sampleColumn + k, where.sampleRow) + 1)];
-      a = where.field == ColourField::Foreground ? composeAttribute(value, (a >> 4) & 7)
-                                                 : static_cast<Attribute>(value * 16 + (a & kKeepForegroundAndBlink));
+      a = where.field == ColourField::Foreground ? composeAttribute(value, backgroundOf(a))
+                                                 : withBackground(a, value);
     }
     typed = std::to_string(value);
   }

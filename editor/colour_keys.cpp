@@ -1,13 +1,13 @@
 #include "editor/colour_keys.h"
 
 #include "core/pc_keys.h"
+#include "core/text_screen.h"
 #include "editor/colour_panels.h"
 #include "editor/editor.h"
 
 namespace vx {
 namespace {
 
-constexpr Attribute kForegroundBits = 0x0F, kBlinkBit = 0x80;
 constexpr int kBlinkingForegrounds = 16;
 
 }  // namespace
@@ -35,8 +35,8 @@ void colourKey(Editor& e, std::uint8_t code) {
 
 void colourUnderCursor(Editor& e) {
   const Attribute a = cellAttribute(cellAt(e.platform.display.memory, e.area.cursorColumn, e.area.cursorRow));
-  e.colours.currentForeground = (a & kForegroundBits) + ((a & kBlinkBit) != 0 ? kBlinkingForegrounds : 0);
-  e.colours.currentBackground = (a >> 4) & kMaxBackground;
+  e.colours.currentForeground = foregroundOf(a) + ((a & kBlinkBit) != 0 ? kBlinkingForegrounds : 0);
+  e.colours.currentBackground = backgroundOf(a);
   e.ui.statusDirty = true;
 }
 

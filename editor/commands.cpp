@@ -58,7 +58,7 @@ void pagePrompt(Editor& e, std::uint8_t) {
   e.keys.helpContext = help::PageDisplay;
   const std::string prompt = "Display Page Layer (1-" + std::to_string(e.pages.pageCount) +
                              "), ~T~oggle Single/Layers, or [~ESC~]? ";
-  const std::uint8_t answer = askPage(e.ui, prompt, true);
+  const std::uint8_t answer = askPage(e.ui, prompt, e.pages.pageCount, true);
   if (answer == kEsc) return;
   if (answer == 'T') e.pages.layersShown = !e.pages.layersShown;
   else selectPage(e.pages, answer - '0');
@@ -149,7 +149,7 @@ void globalCommand(Editor& e, std::uint8_t) { globalOptions(e); }
 
 void chartCommand(Editor& e, std::uint8_t) {
   e.keys.helpContext = help::CharacterSetChart;
-  e.loop.activeCharacterSet = runCharsetChart(e.ui, e.charsetChart, e.loop.activeCharacterSet);
+  e.loop.activeCharacterSet = runCharsetChart(e.ui, buildCharsetChart(e.ui.scheme), e.loop.activeCharacterSet);
 }
 
 void colourCommand(Editor& e, std::uint8_t) { colourDialog(e); }
@@ -163,8 +163,7 @@ struct Command {
   Handler run;
 };
 
-// Commands whose subsystems are not in the editor yet are absent: they beep, as an
-// unknown key does.
+// The command keys by scan code; a key not in the table beeps.
 constexpr Command kCommands[] = {
     {scan::AltA, scan::AltA, colourCommand},
     {scan::AltB, scan::AltB, blockCommand},

@@ -19,6 +19,7 @@
 #include "editor/line_sets.h"
 #include "editor/page_edit.h"
 #include "editor/status_line.h"
+#include "editor/tab_setup.h"
 #include "editor/undo/history.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
@@ -44,7 +45,7 @@ void setCursorShape(Editor& e) {
 // Nearest tab stop left of the cursor, or column 80 when there is none.
 int tabStopLeft(const Editor& e) {
   for (int x = e.area.cursorColumn - 1; x >= 1; --x)
-    if (static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) == 254) return x;
+    if (static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) == kTabStop) return x;
   return kColumns;
 }
 
@@ -146,7 +147,6 @@ void topOfPass(Editor& e) {
   e.ui.message.forceMessageLine = false;
   e.ui.message.choiceText.clear();
   e.keys.helpContext = help::Editing;
-  e.ui.currentBackground = e.colours.currentBackground;  // a closing pop-up gives it back to the console
   e.draw.drawSet = drawSetFor(e.loop.activeCharacterSet);
   statusStep(e);
   setTextColours(e.platform.display, e.colours.currentForeground, e.colours.currentBackground);
@@ -261,7 +261,7 @@ bool moveByKey(Editor& e, std::uint8_t scanCode) {
 
 int nextTabStop(const Editor& e) {
   int x = e.area.cursorColumn + 1;
-  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != 254) ++x;
+  while (x <= kColumns && static_cast<std::uint8_t>(e.loop.ruler[static_cast<std::size_t>(x - 1)]) != kTabStop) ++x;
   return x <= kColumns ? x : 1;
 }
 

@@ -12,6 +12,8 @@ Editor::Editor(Platform& p)
                                     [this] { return keyAvailable(keys, platform); },
                                     [this] { return scanPending(keys, platform); }})) {
   ui.statusDirty = true;
+  ui.area = &area;
+  ui.pen = &colours;
   ui.mouse.buttonMap = settings.mouseButtonMap;
   keys.waitMouseOrKey = [this] { return vx::waitMouseOrKey(ui.mouse, platform, ui.keys.keyAvailable); };
   keys.saveFailed = [this](const std::string& message) { ui.message.pendingMessage = message; };

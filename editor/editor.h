@@ -12,10 +12,12 @@
 #include "editor/animator/editor_playback.h"
 #include "editor/line_draw.h"
 #include "editor/load_save.h"
+#include "editor/startup.h"
+#include "editor/status_line.h"
 #include "editor/undo/history.h"
 #include "help/help_file.h"
 #include "help/key_reader.h"
-#include "ui/settings.h"
+#include "settings/settings.h"
 #include "ui/ui_context.h"
 
 namespace vx {
@@ -32,22 +34,10 @@ struct EditLoop {
   bool insertMode = false;
   bool quitRequested = false;
   int activeCharacterSet = 1;   // 1-15
-  std::string ruler;            // 80 characters; 254 marks a tab stop
+  std::string ruler;            // 80 characters; kTabStop marks a tab stop
   MarkedBlock markedBlock = kFirstMarkedBlock;
   int savedCursorColumn = 1, savedCursorRow = 1;  // where block marking began
   std::uint16_t pollButtons = 0;  // mouse buttons at the edit screen's last poll
-};
-
-struct StatusLine {
-  bool colourDirty = false;     // (statusDirty itself is in the UI context)     // only the colour word changed
-  std::array<std::uint8_t, 94> setRow{};  // the 47-Cell "Set:" row image
-};
-
-// What start-up found and the exit puts back.
-struct StartupState {
-  int startupVideoMode = 3;
-  std::uint32_t freeMemory = 0;
-  bool restartPoint = false;    // the edit loop has been entered
 };
 
 struct Editor {
@@ -65,16 +55,13 @@ struct Editor {
   StatusLine status;
   EditLoop loop;
   DrawState draw;               // draw mode and the line being drawn
-  Page charsetChart{};          // the character-set chart, built at start-up
   KeyReader keys;
   HelpFile helpFile;            // open from the first help topic until the exit
   AnimationBuffer animation;
   PlaybackState playback;
   ColourMap colourMap = identityColourMap();
-  Page workImage{};
   LoadSaveState loadSave;       // what the save and load commands remember
   History history;              // the steps Ctrl-Z undoes and Ctrl-Y redoes
-  std::string farewell;  // what the user should still read once the screen is gone
 };
 
 }  // namespace vx

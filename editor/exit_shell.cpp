@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/bios.h"
+#include "core/text_screen.h"
 #include "display/layers.h"
 #include "display/mouse_input.h"
 #include "editor/edit_loop.h"
@@ -48,7 +49,7 @@ void shellToDos(Editor& e) {
     result.error = 8;
   } else {
     const Attribute text = e.ui.scheme[slot::MessageText];
-    setTextColours(p.display, text & 0x0F, text >> 4);
+    setTextColours(p.display, foregroundOf(text), backgroundOf(text));
     consoleSetWindow(p.display, 1, 1, kColumns, kRows);
     consoleClearWindow(p.display);
     consoleWrite(p, kShellNotice);
@@ -86,7 +87,7 @@ void closingSequence(Editor& e) {
   setTextColours(p.display, 12, 0);
   consoleGoto(p.display, 28, 12);
   consoleWrite(p, kFarewell);
-  e.farewell = std::string(kFarewell) + "\n";
+  e.startup.farewell = std::string(kFarewell) + "\n";
   consoleGoto(p.display, 1, 23);
   p.display.cursorShape = e.ui.startupCursorShape;
   p.mouseReset();

@@ -45,13 +45,10 @@ std::uint8_t waitKeyOrButton(Editor& e) {
 // The framed prompt over the picture, in a box of its own whatever the editing mode; it
 // goes at the first key or mouse event. True when the answer was Enter.
 bool askOverPicture(Editor& e) {
-  MessageLine& m = e.ui.message;
-  const bool fullScreen = e.ui.fullScreenEditing, shown = m.popupShown;
-  e.ui.fullScreenEditing = true;
-  m.popupShown = false;
-  showPopup(e.ui, kViewPrompt, false);
-  e.ui.fullScreenEditing = fullScreen;
-  m.popupShown = shown;
+  {
+    const PictureMessages overPicture(e.ui);
+    showPopup(e.ui, kViewPrompt, false);
+  }
   return waitKeyOrButton(e) == kEnter;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/fill_character.h"
 
 #include "core/bios.h"
+#include "core/text_screen.h"
 #include "editor/character_sets.h"
 #include "editor/colour_dialog.h"
 #include "editor/colour_keys.h"
@@ -11,7 +12,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 constexpr int kFunctionKeys = 10;
 constexpr int kAltSetKeys = 10;   // Alt-F1..Alt-F10 choose sets 1-10
 constexpr int kCtrlSetKeys = 5;   // Ctrl-F1..Ctrl-F5 choose sets 11-15

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text_screen.h"
 #include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/undo_point.h"
@@ -18,7 +19,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 constexpr std::uint16_t kLeftButton = 1;
 constexpr CellRect kWholePage{1, 1, kColumns, kRows};
 
@@ -27,7 +27,7 @@ bool copyScreen(Editor& e) {
   takeUndoPoint(e);
   e.keys.helpContext = help::GlobalCopyPage;
   const std::string prompt = "Global Copy Screen into Page? (1-" + std::to_string(e.pages.pageCount) + ", Esc)  \b";
-  const std::uint8_t answer = askPage(e.ui, prompt, false);
+  const std::uint8_t answer = askPage(e.ui, prompt, e.pages.pageCount, false);
   e.ui.statusDirty = true;
   if (answer == kEsc) return false;
   const int n = answer - '0';

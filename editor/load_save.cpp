@@ -174,7 +174,7 @@ void applySaveFileState(Editor& e, SaveFileState&& s) {
 
 // What the save of one format did.
 struct WriteOutcome : SaveOutcome {
-  bool written = false;  // a writer ran (false: the format is not in the editor yet)
+  bool written = false;  // a writer ran (false: no format has the key)
 };
 
 WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,

@@ -4,6 +4,7 @@
 
 #include "picture/animation_buffer.h"
 #include "core/bios.h"
+#include "core/text_screen.h"
 #include "display/console.h"
 #include "display/mouse_input.h"
 #include "editor/animator/undo_point.h"
@@ -19,7 +20,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 // The replaced cell flashes while the key is awaited; between two steps the wait
 // sleeps this long unless a key comes.
 constexpr int kFlashMs = 60;

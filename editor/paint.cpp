@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/text_screen.h"
 #include "display/layers.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/undo_point.h"
@@ -18,7 +19,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 constexpr int kNoSeed = -99;  // no seed taken yet on the row above or below
 
 struct Seed {

@@ -14,7 +14,7 @@
 #include "editor/status_line.h"
 #include "editor/tab_setup.h"
 #include "editor/title_screen.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 #include "ui/message_line.h"
 
 namespace vx {
@@ -58,7 +58,7 @@ void insufficientMemory(Editor& e, int kbytesShort) {
   const std::string first = "There is insufficient memory for Vexilon to operate properly.";
   const std::string second = std::to_string(kbytesShort) + " kbytes of additional space is required.";
   consoleWrite(p, first + "\r\n" + second + "\r\n");
-  e.farewell = first + "\n" + second + "\n";
+  e.startup.farewell = first + "\n" + second + "\n";
 }
 
 }  // namespace
@@ -71,7 +71,6 @@ void setUpWork(Editor& e, const MemoryBudget& budget) {
   e.pages = makePageStore(budget.pageCount, e.colours);
   e.animation = makeAnimationBuffer(budget.capacity);
   e.area = EditArea{};
-  e.ui.pageCount = e.pages.pageCount;
   e.loop.ruler = defaultRuler();
   e.loop.markedBlock = kFirstMarkedBlock;
 }
@@ -105,12 +104,10 @@ bool startEditor(Editor& e) {
   e.helpFile.path =
       homeDirectory(e, files.helpDirectory.empty() ? files.homeDirectory : files.helpDirectory) + help::kHelpFileName;
   if (!loadMacroFile(e.keys, p)) e.ui.message.pendingMessage = "Macro file invalid.  ";
-  captureDisplay(p, e.workImage);
 
   e.ui.message.popupRow = e.settings.popupRow;
   e.ui.message.pendingMessage += kStartHint;
 
-  e.charsetChart = buildCharsetChart(e.ui.scheme);
   buildSetRow(e);
   showTitleScreen(e);
 
@@ -129,7 +126,7 @@ int runEditor(Editor& e) {
     // Nothing to go back to yet: the message is all the user gets.
     consoleSetWindow(e.platform.display, 1, 1, kColumns, kRows);
     consoleWrite(e.platform, std::string(kFailureMessage) + "\r\n");
-    e.farewell = std::string(kFailureMessage) + "\n";
+    e.startup.farewell = std::string(kFailureMessage) + "\n";
     e.platform.display.cursorShape = e.ui.startupCursorShape;
     e.platform.mouseReset();
     return 0;

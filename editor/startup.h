@@ -1,10 +1,20 @@
 // Everything between starting the editor and entering the edit loop.
 #pragma once
+#include <cstdint>
+#include <string>
 
 namespace vx {
 
 struct Editor;
 struct MemoryBudget;
+
+// What start-up found and the exit puts back.
+struct StartupState {
+  int startupVideoMode = 3;
+  std::uint32_t freeMemory = 0;
+  bool restartPoint = false;    // the edit loop has been entered
+  std::string farewell;         // what the user should still read once the screen is gone
+};
 
 // The work the editor starts with: the built-in colours, blank pages and an empty
 // recording as the budget allows, the ruler and the first marked block.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/text_screen.h"
 #include "display/layers.h"
 #include "editor/animator/recording_step.h"
 #include "editor/animator/undo_point.h"
@@ -13,10 +14,8 @@
 namespace vx {
 namespace {
 
-constexpr int kStatusRow = 25;
 constexpr int kColourColumn = 10, kModeColumn = 16, kInsColumn = 21, kPageColumn = 26, kSetColumn = 34;
 constexpr char kSetRowText[] = "Set:   1=  2=  3=  4=  5=  6=  7=  8=  9=  10= ";
-constexpr int kSetRowCells = 47;
 // Cells of the set row that hold the set's ten characters.
 constexpr int kSetCharacterCells[10] = {9, 13, 17, 21, 25, 29, 33, 37, 41, 46};
 
@@ -107,7 +106,7 @@ void statusStep(Editor& e) {
   // column 81 by typing would name no cell.
   recordBeforeKey(e);
   cursorHidden(e.platform.display);
-  setTextColours(e.platform.display, schemeColour(e, slot::MessageText) & 0x0F, schemeColour(e, slot::MessageText) >> 4);
+  setTextColours(e.platform.display, foregroundOf(schemeColour(e, slot::MessageText)), backgroundOf(schemeColour(e, slot::MessageText)));
   showMessageWithUsage(e);
   cursorHidden(e.platform.display);
   if (e.area.fullScreenEditing) return;
@@ -127,7 +126,6 @@ void statusStep(Editor& e) {
 void setFullScreenEditing(Editor& e, bool on) {
   e.area.fullScreenEditing = on;
   // The message line pops up over the picture while its row belongs to the picture.
-  e.ui.fullScreenEditing = on;
   e.ui.statusDirty = true;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/title_screen.h"
 
 #include "display/mouse_input.h"
+#include "display/video.h"
 #include "editor/editor.h"
 #include "editor/title_art.h"
 #include "formats/crunched.h"
@@ -11,14 +12,14 @@ namespace {
 
 constexpr int kTitleWaitSeconds = 30;
 
-void decodeRow(Editor& e, int k, int row) {
-  decodeCrunched(titleLogoRow(k), e.workImage, 1, row, e.colourMap);
+void decodeRow(Editor& e, Page& work, int k, int row) {
+  decodeCrunched(titleLogoRow(k), work, 1, row, e.colourMap);
 }
 
 // Shows count rows of the work image from 1-based row on.
-void showWorkRows(Editor& e, int row, int count) {
+void showWorkRows(Editor& e, const Page& work, int row, int count) {
   const int offset = (row - 1) * kRowBytes;
-  copyToDisplay(e.ui.video, std::span<const std::uint8_t>(e.workImage.data() + offset, static_cast<std::size_t>(count * kRowBytes)),
+  copyToDisplay(e.ui.video, std::span<const std::uint8_t>(work.data() + offset, static_cast<std::size_t>(count * kRowBytes)),
                 offset);
 }
 
@@ -32,16 +33,19 @@ void showTitleScreen(Editor& e) {
   map[1] = 0;
   map[9] = 0;
   map[17] = 16;
+  // The logo is drawn over what the screen held and shown from this copy.
+  Page work{};
+  captureDisplay(e.platform, work);
 
   // The bottom row falls first; each row falls from the top to its place.
   for (int k = kTitleLogoRows - 1; k >= 0; --k) {
-    decodeRow(e, k, 1);
-    showWorkRows(e, 1, 1);
+    decodeRow(e, work, k, 1);
+    showWorkRows(e, work, 1, 1);
     for (int i = 0; i < k; ++i) {
       if (!e.ui.video.snowCheck) e.platform.delay(7);
-      std::copy_n(e.workImage.begin() + i * kRowBytes, kRowBytes, e.workImage.begin() + (i + 1) * kRowBytes);
-      for (int x = 0; x < kColumns; ++x) e.workImage[static_cast<std::size_t>(i * kRowBytes + x * 2)] = ' ';
-      showWorkRows(e, i + 1, 3 > kRows - i ? kRows - i : 3);
+      std::copy_n(work.begin() + i * kRowBytes, kRowBytes, work.begin() + (i + 1) * kRowBytes);
+      for (int x = 0; x < kColumns; ++x) work[static_cast<std::size_t>(i * kRowBytes + x * 2)] = ' ';
+      showWorkRows(e, work, i + 1, 3 > kRows - i ? kRows - i : 3);
     }
   }
 
@@ -49,15 +53,15 @@ void showTitleScreen(Editor& e) {
   e.platform.delay(20);
   map[1] = colour ? 1 : 7;
   map[17] = colour ? 17 : 23;
-  for (int k = 0; k < kTitleLogoRows; ++k) decodeRow(e, k, k + 1);
-  showWorkRows(e, 1, kTitleLogoRows);
+  for (int k = 0; k < kTitleLogoRows; ++k) decodeRow(e, work, k, k + 1);
+  showWorkRows(e, work, 1, kTitleLogoRows);
   e.platform.delay(20);
   map[9] = colour ? 9 : 15;
-  for (int k = 0; k < kTitleLogoRows; ++k) decodeRow(e, k, k + 1);
+  for (int k = 0; k < kTitleLogoRows; ++k) decodeRow(e, work, k, k + 1);
   map[11] = colour ? 11 : 7;
   map[12] = colour ? 12 : 7;
-  decodeCrunched(titlePanel(), e.workImage, 1, kTitlePanelRow, map);
-  showWorkRows(e, 1, kRows);
+  decodeCrunched(titlePanel(), work, 1, kTitlePanelRow, map);
+  showWorkRows(e, work, 1, kRows);
 
   waitSeconds(e.ui, kTitleWaitSeconds);
   while (keyAvailable(e.keys, e.platform)) readKey(e.keys, e.platform);

@@ -9,6 +9,7 @@
 #include "core/bios.h"
 #include "core/dos_files.h"
 #include "core/platform.h"
+#include "core/text_screen.h"
 #include "display/ansi_terminal.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
@@ -19,8 +20,6 @@
 namespace vx {
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z ends a text file
 // How an include file's line ends go out: back to column 1 and down a row by cursor

@@ -6,19 +6,14 @@
 #include <string_view>
 
 #include "core/page_scroll.h"
+#include "core/text_screen.h"
 #include "picture/animation_buffer.h"
 #include "picture/ansi_interpreter.h"
 
 namespace vx {
 namespace {
 
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z, the DOS end-of-file mark
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kBackslash = '\\';
 constexpr std::uint8_t kCommandStringStart = ']';
 constexpr std::size_t kReadBufferSize = 4000;  // the text file buffer the load uses

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/pc_keys.h"
+#include "core/text_screen.h"
 #include "core/vga_palette.h"
 
 namespace vx {
@@ -16,7 +17,6 @@ constexpr int kLineEndRoom = 8;
 // ESC[40m, which a line on black does not need before its end.
 constexpr int kBlackBackgroundLength = 5;
 
-constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kDelete = 127;
 constexpr std::uint16_t kBlackBlank = ' ';  // a space on black
 

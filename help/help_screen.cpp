@@ -154,7 +154,7 @@ struct ShowingGuard {
 
 }  // namespace
 
-ColourMap helpColourMap(const ColourMap& base, const ColorScheme& scheme) {
+ColourMap helpColourMap(const ColourMap& base, const ColourScheme& scheme) {
   ColourMap map = base;
   for (std::size_t k = 0; k < kHelpSlots.size(); ++k)
     setColourMapEntry(map, static_cast<int>(k), scheme[static_cast<std::size_t>(kHelpSlots[k])]);

@@ -25,6 +25,6 @@ void showHelp(const HelpRequest& request);
 
 // The colour map the help pictures are drawn with: codes 0-6 and 16-22 take the colours
 // of the scheme's help slots.
-ColourMap helpColourMap(const ColourMap& base, const ColorScheme& scheme);
+ColourMap helpColourMap(const ColourMap& base, const ColourScheme& scheme);
 
 }  // namespace vx

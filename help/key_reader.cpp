@@ -109,6 +109,80 @@ bool keyAvailable(KeyReader& r, Platform& p) {
   return p.keyWaiting();
 }
 
+namespace {
+
+// The macro player: while a macro plays, keys typed meanwhile are thrown away, but Esc
+// stops the macro. So are the keys of a menu the macro chose from: the macro holds them
+// too, learned after the menu's own keys. True when the macro is still playing.
+bool macroGoesOn(KeyReader& r, Platform& p) {
+  if (!macroPlaying(r)) return false;
+  if (r.playPosition >= r.macros[static_cast<std::size_t>(r.playingMacro - 1)].length) r.playingMacro = 0;
+  while (macroPlaying(r) && (pendingLeft(r) || p.keyWaiting()))
+    if (discardKey(r, p)) r.playingMacro = 0;
+  return macroPlaying(r);
+}
+
+// One key from the hook codes, the pending keys or the keyboard; an extended key is
+// kEsc with its scan code left pending.
+std::uint8_t nextKey(KeyReader& r, Platform& p) {
+  if (const std::uint8_t hook = p.takeHookCode()) {
+    // The terminal sends Ctrl-Up and Ctrl-Down as hook codes only, never also as a key,
+    // so nothing waiting behind the code is a duplicate to throw away.
+    r.pendingScan = hook;
+    return kEsc;
+  }
+  const std::uint8_t key = readRawKey(r, p);
+  if (key != 0) return key;
+  r.pendingScan = readRawKey(r, p);
+  return kEsc;
+}
+
+// What the macro learner does with the keys that steer it: Alt-H and the macro keys
+// are learned at once (a macro key ends the learning and still plays), Alt-= ends the
+// learning and is swallowed. True when the key was swallowed.
+bool learnerSwallows(KeyReader& r, Platform& p) {
+  const std::uint8_t s = r.pendingScan;
+  if (s == scan::AltH || (s >= scan::Alt1 && s <= scan::Alt0)) {
+    appendToMacro(r, {kEsc, s});
+    r.scanLearned = true;
+    if (s == scan::AltH) {
+      clickSound(p);
+    } else {
+      if (s - scan::Alt1 + 1 == r.learningMacro) r.endedByOwnKey = r.learningMacro;
+      finishLearning(r, p);  // the key still goes on: the chosen macro plays
+    }
+    return false;
+  }
+  if (s != scan::AltEquals) return false;
+  finishLearning(r, p);
+  r.pendingScan = 0;
+  return true;
+}
+
+// The macro learner: the key goes into the macro being learned. An extended key is
+// learned whole now, so that a full macro never ends in half a key.
+void learnKey(KeyReader& r, Platform& p, std::uint8_t key, bool extended) {
+  bool learned;
+  if (extended) learned = appendToMacro(r, {kEsc, r.pendingScan});
+  else if (key == kEsc) learned = appendToMacro(r, {kEsc, kMacroPlainEscScan});
+  else learned = appendToMacro(r, {key});
+  if (extended) r.scanLearned = true;
+  if (learned) clickSound(p);
+}
+
+// The help key: Alt-H opens help unless help is showing already. Answers whether the
+// key was taken, and then whether a mouse event ended the wait after help.
+bool helpKeyTaken(KeyReader& r, Platform& p, bool& mouseAfter) {
+  if (r.pendingScan != scan::AltH || r.helpShowing) return false;
+  r.pendingScan = 0;
+  r.scanLearned = false;
+  showHelpScreen(r, p);
+  mouseAfter = r.waitMouseOrKey && r.waitMouseOrKey();
+  return true;
+}
+
+}  // namespace
+
 std::uint8_t readKey(KeyReader& r, Platform& p) {
   // The second half of a key already begun comes before anything else.
   if (r.pendingScan != 0) {
@@ -120,69 +194,18 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
   }
 
   r.endedByOwnKey = 0;
-
-  // Playing a macro: keys typed meanwhile are thrown away, but Esc stops the macro. So
-  // are the keys of a menu the macro chose from: the macro holds them too, learned
-  // after the menu's own keys.
-  if (macroPlaying(r)) {
-    if (r.playPosition >= r.macros[static_cast<std::size_t>(r.playingMacro - 1)].length) r.playingMacro = 0;
-    while (macroPlaying(r) && (pendingLeft(r) || p.keyWaiting()))
-      if (discardKey(r, p)) r.playingMacro = 0;
-  }
-  if (macroPlaying(r)) return playMacroByte(r, p);
+  if (macroGoesOn(r, p)) return playMacroByte(r, p);
   r.macroKeysInARow = 0;
 
-  std::uint8_t key;
-  if (const std::uint8_t hook = p.takeHookCode()) {
-    // The terminal sends Ctrl-Up and Ctrl-Down as hook codes only, never also as a key,
-    // so nothing waiting behind the code is a duplicate to throw away.
-    key = kEsc;
-    r.pendingScan = hook;
-  } else {
-    key = readRawKey(r, p);
-    if (key == 0) {
-      key = kEsc;
-      r.pendingScan = readRawKey(r, p);
-    }
-  }
+  const std::uint8_t key = nextKey(r, p);
   const bool extended = key == kEsc && r.pendingScan != 0;
-
-  if (r.learningMacro != 0 && extended) {
-    const std::uint8_t s = r.pendingScan;
-    if (s == scan::AltH || (s >= scan::Alt1 && s <= scan::Alt0)) {
-      appendToMacro(r, {kEsc, s});
-      r.scanLearned = true;
-      if (s == scan::AltH) {
-        clickSound(p);
-      } else {
-        if (s - scan::Alt1 + 1 == r.learningMacro) r.endedByOwnKey = r.learningMacro;
-        finishLearning(r, p);  // the key still goes on: the chosen macro plays
-      }
-    } else if (s == scan::AltEquals) {
-      finishLearning(r, p);
-      r.pendingScan = 0;
-      if (!r.helpShowing && r.helpContext == help::Editing) return 0;
-      return readKey(r, p);
-    }
-  }
-
-  if (extended && r.pendingScan == scan::AltH && !r.helpShowing) {
-    r.pendingScan = 0;
-    r.scanLearned = false;
-    showHelpScreen(r, p);
-    if (r.waitMouseOrKey && r.waitMouseOrKey()) return 0;
+  if (r.learningMacro != 0 && extended && learnerSwallows(r, p)) {
+    if (!r.helpShowing && r.helpContext == help::Editing) return 0;
     return readKey(r, p);
   }
-
-  if (r.learningMacro != 0 && !r.scanLearned) {
-    // An extended key is learned whole now, so that a full macro never ends in half a key.
-    bool learned;
-    if (extended) learned = appendToMacro(r, {kEsc, r.pendingScan});
-    else if (key == kEsc) learned = appendToMacro(r, {kEsc, kMacroPlainEscScan});
-    else learned = appendToMacro(r, {key});
-    if (extended) r.scanLearned = true;
-    if (learned) clickSound(p);
-  }
+  bool mouseAfter = false;
+  if (extended && helpKeyTaken(r, p, mouseAfter)) return mouseAfter ? 0 : readKey(r, p);
+  if (r.learningMacro != 0 && !r.scanLearned) learnKey(r, p, key, extended);
   return key;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/page_scroll.h"
+#include "core/text_screen.h"
 #include "core/vga_palette.h"
 
 namespace vx {
@@ -43,11 +44,6 @@ constexpr std::array<Final, 256> kFinals = [] {
   return t;
 }();
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBackslash = '\\';
 constexpr std::uint8_t kCommandStringStart = ']';
 

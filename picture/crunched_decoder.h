@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/cell.h"
+#include "core/text_screen.h"
 
 namespace vx {
 
@@ -21,7 +22,7 @@ enum Code : std::uint8_t {
   kBlink = 27,
   kFirstCharacter = 28,
 };
-constexpr Attribute kBlinkBit = 0x80;  // what code 27 toggles
+using vx::kBlinkBit;  // what code 27 toggles
 }  // namespace crunched
 
 // Entries 0-15 give the display colour of the foreground codes 0-15 of a

@@ -26,6 +26,8 @@ struct RigSetup {
   std::string workDirectory;             // host path the editor starts in; empty: as it is
   std::vector<std::string> arguments;    // the command line
   std::function<void(Editor&)> prepare;  // runs on the editor before it starts
+  // The machine, for a test that watches it more closely; empty: a HeadlessPlatform.
+  std::function<std::unique_ptr<HeadlessPlatform>(KeyScript, HeadlessOptions)> machine;
 };
 
 struct EditorRig {
@@ -58,6 +60,17 @@ struct EditorRig {
     }
   }
 
+  // The person goes on typing after the script ran out: the edit loop runs the keys.
+  void type(std::string_view keys) {
+    auto parsed = parseKeyScript(std::string(keys));
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << keys;
+    platform->continueWith(std::get<KeyScript>(parsed));
+    // The loop starts again at the top of a pass, where a person's editor was waiting
+    // for the key: draw mode must not lay the cell it arrived in a second time.
+    editor->loop.lastKeyWasArrow = false;
+    runLoop();
+  }
+
   Editor& e() { return *editor; }
   Display& display() { return platform->display; }
   std::string message() const { return editor->ui.message.pendingMessage; }
@@ -82,7 +95,9 @@ struct EditorRig {
     auto parsed = parseKeyScript("<Esc>" + std::string(keys));
     EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << keys;
     setup.options.trace = trace.get();
-    platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(std::move(parsed)), setup.options);
+    KeyScript script = std::get<KeyScript>(std::move(parsed));
+    platform = setup.machine ? setup.machine(std::move(script), setup.options)
+                             : std::make_unique<HeadlessPlatform>(std::move(script), setup.options);
     platform->files.homeDirectory =
         setup.homeDirectory.empty() ? ::testing::TempDir() : setup.homeDirectory;
     if (!setup.workDirectory.empty()) {

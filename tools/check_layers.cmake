@@ -8,15 +8,16 @@
 cmake_policy(SET CMP0057 NEW)
 set(rank_core 0)
 set(rank_picture 1)
-set(rank_display 2)
-set(rank_ui 3)
-set(rank_help 4)
-set(rank_animation 5)
-set(rank_formats 6)
-set(rank_editor 7)
-set(rank_viewer 7)
-set(rank_apps 8)
-set(folders core picture display ui help animation formats editor viewer apps)
+set(rank_settings 2)
+set(rank_display 3)
+set(rank_ui 4)
+set(rank_help 5)
+set(rank_animation 6)
+set(rank_formats 7)
+set(rank_editor 8)
+set(rank_viewer 8)
+set(rank_apps 9)
+set(folders core picture settings display ui help animation formats editor viewer apps)
 
 if(NOT VX_SOURCE_DIR)
   get_filename_component(VX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -44,7 +45,7 @@ endforeach()
 # picture/ they may include only core's headers that touch no machine. The files
 # listed after them are still to be freed of the display or the file layer.
 set(formats_pure_core core/cell.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h
-  core/dos_results.h core/page_scroll.h)
+  core/dos_results.h core/page_scroll.h core/text_screen.h)
 set(formats_not_yet_pure
   formats/ansi_animation_writer.h formats/ansi_animation_writer.cpp
   formats/dos_file_io.cpp)

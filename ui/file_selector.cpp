@@ -340,7 +340,7 @@ void drawListScreen(Selector& s) {
 void drawSavePrompt(Selector& s, std::string_view title) {
   Display& d = s.ui.platform.display;
   const std::string prompt = std::string(title) + std::string(kSavePrompt);
-  s.inPopup = s.ui.fullScreenEditing && s.ui.message.twoLine;
+  s.inPopup = messagesPopUp(s.ui) && s.ui.message.twoLine;
   if (!s.inPopup) {
     drawPromptRows(s, prompt);
     drawEntry(s);

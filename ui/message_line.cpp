@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "core/bios.h"
+#include "core/text_screen.h"
 #include "display/console.h"
 
 namespace vx {
 namespace {
 
 constexpr char kTilde = '~';
-constexpr std::uint8_t kBell = 7;
-constexpr int kMessageRow = 24;
 constexpr int kPopupSavedRows = 4;
 // The widest box whose frame still fits on the 80 columns.
 constexpr int kPopupMaxWidth = kColumns - 2;
@@ -107,7 +106,7 @@ void writeInRow(UiContext& ui, std::string_view text) {
 }
 
 void showMessage(UiContext& ui, std::string_view text, bool keepCursor, int row) {
-  if (ui.fullScreenEditing && !ui.message.forceMessageLine) {
+  if (messagesPopUp(ui) && !ui.message.forceMessageLine) {
     showPopup(ui, text, keepCursor);
     return;
   }
@@ -168,20 +167,17 @@ void showPopup(UiContext& ui, std::string_view text, bool keepCursor) {
 
 void closePopup(UiContext& ui) {
   MessageLine& m = ui.message;
-  if (!ui.fullScreenEditing || !m.popupShown || m.twoLine) return;
+  if (!messagesPopUp(ui) || !m.popupShown || m.twoLine) return;
   Display& d = ui.platform.display;
   consoleSetWindow(d, 1, 1, kColumns, kRows);
   biosSetCursor(d, m.savedCursorColumn, m.savedCursorRow);
   copyToDisplay(ui.video, m.popupSave, popupTop(ui) * kRowBytes);
-  d.textAttribute = static_cast<Attribute>((d.textAttribute & 0x8F) | ((ui.currentBackground & 0x07) << 4));
+  d.textAttribute = withBackground(d.textAttribute, penBackground(ui));
   m.popupShown = false;
 }
 
 void pressAnyKey(UiContext& ui, std::string_view text) {
-  const bool fullScreen = ui.fullScreenEditing;
-  const bool popupShown = ui.message.popupShown;
-  ui.fullScreenEditing = true;
-  ui.message.popupShown = false;
+  const PictureMessages overPicture(ui);
   showPopup(ui, std::string(text) + " - Press Any Key to Continue", false);
   for (;;) {
     if (ui.keys.keyAvailable()) {
@@ -191,8 +187,6 @@ void pressAnyKey(UiContext& ui, std::string_view text) {
     if (anyButtonReleased(ui)) break;
     sleepForInput(ui.platform);
   }
-  ui.fullScreenEditing = fullScreen;
-  ui.message.popupShown = popupShown;
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #pragma once
 #include <string_view>
 
+#include "core/scoped_value.h"
 #include "ui/ui_context.h"
 
 namespace vx {
@@ -33,6 +34,16 @@ void showPopup(UiContext& ui, std::string_view text, bool keepCursor);
 // Puts back the rows under the box; only in full-screen editing, and never the two-line
 // box, which its dialog closes itself.
 void closePopup(UiContext& ui);
+
+// For its lifetime, messages go to a fresh pop-up box over the picture whatever the
+// editing mode; the mode and the box it found come back when it ends.
+class PictureMessages {
+ public:
+  explicit PictureMessages(UiContext& ui) : popUp_(ui.popUpMessages, true), fresh_(ui.message.popupShown, false) {}
+
+ private:
+  ScopedValue<bool> popUp_, fresh_;
+};
 
 // The text and " - Press Any Key to Continue" in a fresh box, in any mode, until a key
 // (read and dropped) or a mouse-button release.

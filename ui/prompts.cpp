@@ -172,10 +172,10 @@ bool askAnimationLost(UiContext& ui, std::string_view text) {
   return askYesNo(ui, "Animation sequence will be lost.  " + std::string(text));
 }
 
-std::uint8_t askPage(UiContext& ui, std::string_view prompt, bool withToggle) {
+std::uint8_t askPage(UiContext& ui, std::string_view prompt, int pageCount, bool withToggle) {
   std::string allowed = withToggle ? "T\x1b" : "\x1b";
   std::string choices;
-  for (int n = 1; n <= std::clamp(ui.pageCount, 1, 9); ++n) {
+  for (int n = 1; n <= std::clamp(pageCount, 1, 9); ++n) {
     const char digit = static_cast<char>('0' + n);
     allowed += digit;
     choices += "Page\xFF~";

@@ -25,8 +25,8 @@ bool askYesNo(UiContext& ui, std::string_view question);
 // "Do you " + firstPart + "want to " + secondPart; both parts bring their trailing space.
 bool askDoYouWant(UiContext& ui, std::string_view firstPart, std::string_view secondPart);
 bool askAnimationLost(UiContext& ui, std::string_view text);
-// A digit 1..pageCount, 'T' (only withToggle) or kEsc.
-std::uint8_t askPage(UiContext& ui, std::string_view prompt, bool withToggle);
+// A digit 1..pageCount (the Pages that exist), 'T' (only withToggle) or kEsc.
+std::uint8_t askPage(UiContext& ui, std::string_view prompt, int pageCount, bool withToggle);
 // A number of up to three digits typed at the cursor: kNumberEscape for Esc,
 // kNumberNone for N (only with allowNone), the default for an empty entry, else a value
 // within minimum..maximum (anything else beeps and is asked again). Mouse button 2

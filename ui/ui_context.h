@@ -14,7 +14,8 @@
 #include "core/platform.h"
 #include "display/mouse_input.h"
 #include "display/video.h"
-#include "ui/color_scheme.h"
+#include "picture/page_store.h"
+#include "settings/colour_scheme.h"
 
 namespace vx {
 
@@ -76,13 +77,16 @@ struct MessageLine {
 struct UiContext {
   Platform& platform;
   Video video;
-  ColorScheme scheme{};
+  ColourScheme scheme{};
   MessageLine message;
   MouseInput mouse;
   KeySource keys;
-  bool fullScreenEditing = false;     // rows 24-25 belong to the picture: messages pop up
-  int pageCount = 1;                  // Pages that exist, 1-8 (the page question offers them)
-  int currentBackground = 0;          // the pen's background, given back to the console by closePopup
+  // The editor's edit area and pen, read here and owned there: full-screen editing is the
+  // area's flag, and closePopup gives the pen's background back to the console. The
+  // viewer has neither (a black background).
+  const EditArea* area = nullptr;
+  const Colours* pen = nullptr;
+  bool popUpMessages = false;         // messages pop up over the picture whatever the area says
   CursorShape startupCursorShape = kCursorUnderline;  // a monochrome display keeps it
   bool statusDirty = false;           // the status line wants a full redraw
   // The editor stops timed waits on a mouse-button release; the viewer only on a key.
@@ -92,6 +96,13 @@ struct UiContext {
   // 2 does nothing.
   std::function<void(const std::string& choiceText)> promptMenu;
 };
+
+// Rows 24-25 belong to the picture, so messages pop up over it: in full-screen editing,
+// and wherever popUpMessages says so (the viewer; dialogs that hold the rows below).
+inline bool messagesPopUp(const UiContext& ui) {
+  return ui.popUpMessages || (ui.area != nullptr && ui.area->fullScreenEditing);
+}
+inline int penBackground(const UiContext& ui) { return ui.pen != nullptr ? ui.pen->currentBackground : 0; }
 
 inline UiContext makeUiContext(Platform& platform, KeySource keys) {
   return UiContext{.platform = platform, .video = Video{platform}, .keys = std::move(keys)};

@@ -5,8 +5,8 @@
 #include "core/bios.h"
 #include "display/console.h"
 #include "formats/native_header.h"
-#include "ui/memory_budget.h"
-#include "ui/settings.h"
+#include "settings/memory_budget.h"
+#include "settings/settings.h"
 #include "viewer/script.h"
 #include "viewer/viewer.h"
 
@@ -58,7 +58,6 @@ int runViewer(Viewer& v) {
   v.model.pages = makePageStore(budget.pageCount, v.model.colours);
   v.model.pages.restoreCopies.clear();
   v.model.animation = makeAnimationBuffer(budget.capacity);
-  v.ui.pageCount = v.model.pages.pageCount;
 
   v.speed = 0;
   v.pauseMessages = true;

@@ -11,7 +11,7 @@ Viewer::Viewer(Platform& p, StandardOutput out)
     : platform(p), ui(makeUiContext(p, plainKeySource(p))), output(std::move(out)) {
   // The viewer has no status lines: every message is a box over the bottom rows of
   // the picture, which comes back when the box goes, and the mouse reaches all rows.
-  ui.fullScreenEditing = true;
+  ui.popUpMessages = true;
   ui.mouse.editRows = kRows;
   // A timed pause ends early on a key only.
   ui.releaseEndsWaits = false;

@@ -17,7 +17,7 @@
 #include "core/headless/headless_platform.h"
 #include "editor/editor.h"
 #include "editor/load_save.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 #include "editor/startup.h"
 #include "editor/status_line.h"
 #include "display/layers.h"

@@ -54,8 +54,10 @@ std::optional<std::string> diskName(const std::string& dir, const std::string& c
   if (!d) {
     // An unreadable directory can still be entered by exact names; let the operation
     // on a new last name report what the host says.
-    if (last && errno == EACCES) return comp;
-    code = dos::PathNotFound;
+    // A process out of descriptors is told so: the path itself may be fine.
+    const int err = errno;
+    if (last && err == EACCES) return comp;
+    code = err == EMFILE || err == ENFILE ? dosResultFromErrno(err) : dos::PathNotFound;
     return std::nullopt;
   }
   std::optional<std::string> best;

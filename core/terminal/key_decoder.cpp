@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/cell.h"
 #include "core/cp437.h"
 
 namespace vx {
@@ -79,7 +80,6 @@ std::size_t decodeCharacter(std::string_view s, KeyModifiers mods, std::vector<I
 constexpr std::uint16_t kDriverButton[] = {1, 4, 2};
 constexpr int kReportButtonBits = 3;   // 3 there: no button (motion) or, in X10, a release
 constexpr int kReportWheelOrExtra = 64 | 128;
-constexpr int kColumns = 80, kRows = 25;
 
 }  // namespace
 

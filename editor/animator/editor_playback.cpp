@@ -5,6 +5,8 @@
 
 #include "animation/pauses.h"
 #include "animation/playback.h"
+#include "core/scoped_value.h"
+#include "core/text_screen.h"
 #include "display/layers.h"
 #include "display/video.h"
 #include "editor/animator/undo_point.h"
@@ -17,7 +19,6 @@ namespace {
 
 constexpr int kPlaybackHelpContext = 31;
 constexpr int kRedrawHelpContext = 17;
-constexpr int kMessageRow = 24;
 // The replay speed that draws on the screen without any delay.
 constexpr int kOnScreenSpeed = -1;
 constexpr int kOffScreenSpeed = 0;
@@ -34,23 +35,17 @@ void replayRecords(Editor& e, int first, int count, bool clearFirst) {
   const bool offScreen = e.animation.replaySpeed == kOffScreenSpeed;
   Page copy;
   if (offScreen) copy = screen;
-  const bool pauseMessages = e.playback.pauseMessages;
-  if (offScreen) e.playback.pauseMessages = false;
+  const ScopedValue pauseMessages(e.playback.pauseMessages, e.playback.pauseMessages && !offScreen);
 
   const ReplayView view{offScreen ? copy : screen, editableBytes(e.area), std::max(0, static_cast<int>(e.animation.replaySpeed))};
   if (clearFirst) clearForReplay(e.pages, e.colours, view);
   CommandContext context{e.ui, e.loadSave.terminal, e.animation.includeNames, editorRules(e)};
   playRecords(e.platform, e.animation, count, e.pages, view, [&e, &context](std::uint16_t where, std::uint16_t what) {
-    const int helpContext = e.keys.helpContext;
-    e.keys.helpContext = kPlaybackHelpContext;
+    const ScopedValue helpContext(e.keys.helpContext, kPlaybackHelpContext);
     handleCommand(context, where, what);
-    e.keys.helpContext = helpContext;
   }, first);
 
-  if (offScreen) {
-    e.playback.pauseMessages = pauseMessages;
-    showRows(e.ui.video, copy, view.editableBytes);
-  }
+  if (offScreen) showRows(e.ui.video, copy, view.editableBytes);
   clearMessageLine(e.ui);
 }
 
@@ -59,15 +54,13 @@ void replayRecords(Editor& e, int first, int count, bool clearFirst) {
 void replay(Editor& e, int count, bool clearFirst) { replayRecords(e, 1, count, clearFirst); }
 
 void silentReplay(Editor& e, int count, bool clearFirst) {
-  e.playback.pauseMessages = false;
+  const ScopedValue silent(e.playback.pauseMessages, false);
   replay(e, count, clearFirst);
-  e.playback.pauseMessages = true;
 }
 
 void silentReplayOnTop(Editor& e, int first, int last) {
-  e.playback.pauseMessages = false;
+  const ScopedValue silent(e.playback.pauseMessages, false);
   replayRecords(e, first, last, false);
-  e.playback.pauseMessages = true;
 }
 
 void replayIfPending(Editor& e) {
@@ -100,7 +93,7 @@ void redrawCommand(Editor& e) {
   e.animation.replayPending = answer != kNumberEscape;
   // Speed 0 would replay off screen; the user asked to watch it.
   e.animation.replaySpeed = static_cast<std::int16_t>(answer == 0 ? kOnScreenSpeed : answer);
-  if (e.ui.fullScreenEditing) {
+  if (messagesPopUp(e.ui)) {
     closePopup(e.ui);
   } else if (!e.animation.replayPending) {
     clearMessageLine(e.ui);

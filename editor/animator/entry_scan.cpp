@@ -6,6 +6,7 @@
 #include "picture/animation_buffer.h"
 #include "animation/dialog_window.h"
 #include "core/bios.h"
+#include "core/text_screen.h"
 #include "display/layers.h"
 #include "editor/editor.h"
 #include "help/help_contexts.h"
@@ -120,7 +121,7 @@ void scrambleScan(Editor& e, ScanRect r) {
     visited[static_cast<std::size_t>(k)] = true;
     const int column = k % kColumns + 1, row = k / kColumns + 1, at = cellOffset(column, row);
     // Only the plain space counts as blank here: a NUL is recorded.
-    const bool blank = page[at] == ' ' && (page[at + 1] & 0x70) == 0;
+    const bool blank = page[at] == ' ' && backgroundOf(page[at + 1]) == 0;
     if (blank || !r.contains(column, row)) continue;
     if (!recordCell(b, e.pages, column, row, e.pages.currentPage)) continue;
     // Rows below the editable area belong to the message and status lines.

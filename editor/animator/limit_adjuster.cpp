@@ -7,6 +7,8 @@
 #include "picture/animation_buffer.h"
 #include "core/bios.h"
 #include "core/pc_keys.h"
+#include "core/scoped_value.h"
+#include "core/text_screen.h"
 #include "display/console.h"
 #include "display/layers.h"
 #include "editor/animator/cell_undo.h"
@@ -23,7 +25,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 constexpr int kCounterColumn = 68;
 // Records a page key moves; a target further than this away is reached by a jump.
 constexpr int kPageStep = 100;
@@ -135,12 +136,12 @@ void refresh(Adjuster& a) {
   if (!e.area.fullScreenEditing) clearCounter(e);
   // Messages as in full-screen editing: the replay's closing clear of the message line
   // then leaves the prompt standing.
-  const bool fullScreen = e.ui.fullScreenEditing;
-  e.ui.fullScreenEditing = true;
-  e.animation.replaySpeed = -1;
-  if (a.shown > a.b.limit) silentReplay(e, a.b.limit, true);
-  else if (a.shown < a.b.limit) silentReplayOnTop(e, a.shown + 1, a.b.limit);
-  e.ui.fullScreenEditing = fullScreen;
+  {
+    const ScopedValue overPicture(e.ui.popUpMessages, true);
+    e.animation.replaySpeed = -1;
+    if (a.shown > a.b.limit) silentReplay(e, a.b.limit, true);
+    else if (a.shown < a.b.limit) silentReplayOnTop(e, a.shown + 1, a.b.limit);
+  }
   a.refreshPending = false;
 }
 

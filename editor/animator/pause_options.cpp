@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text_screen.h"
 #include "picture/animation_buffer.h"
 #include "display/console.h"
 #include "editor/animator/editor_playback.h"
@@ -14,7 +15,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 
 void addTimedPause(Editor& e) {
   showMessage(e.ui, "How many seconds should Vexilon pause for? (1-127)   \b\b", true, kMessageRow);

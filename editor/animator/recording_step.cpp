@@ -1,5 +1,6 @@
 #include "editor/animator/recording_step.h"
 
+#include "core/text_screen.h"
 #include "picture/animation_buffer.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/usage_display.h"
@@ -9,7 +10,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMessageRow = 24;
 // The columns a message may take before the counters.
 constexpr std::size_t kMessageBesideUsage = 50;
 

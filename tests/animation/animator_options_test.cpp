@@ -12,7 +12,7 @@
 #include "editor/animator/editor_playback.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 
 namespace vx {
 namespace {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "formats/ansi_reader.h"
 #include "formats/native_file.h"
 #include "temp_dir.h"
+#include "tests/editor_rig.h"
 #include "tests/animation/animation_file.h"
 
 namespace vx {
@@ -69,55 +71,73 @@ class WatchedPlatform : public HeadlessPlatform {
   }
 };
 
+using test::EditorRig;
+using test::RigSetup;
 using test::TempDir;
 using test::animationFile;
 
-// The editor on a headless machine in a directory of its own.
+// The editor on the watched machine in a directory of its own. The script goes to the
+// editor run whole, or, once record() has entered Animator mode, to what the test calls.
 struct Session {
   TempDir dir;
-  std::unique_ptr<WatchedPlatform> platform;
-  std::unique_ptr<Editor> editor;
+  std::string script;
+  RigSetup setup;
+  int watchedOffset = 0;
+  std::optional<EditorRig> rig;
+  WatchedPlatform* platform = nullptr;
 
-  explicit Session(const std::string& script = "", std::vector<std::string> arguments = {}) {
-    auto parsed = parseKeyScript("<Esc>" + script);  // the title screen eats the first key
-    EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed));
-    platform = std::make_unique<WatchedPlatform>(std::get<KeyScript>(std::move(parsed)));
-    platform->files.homeDirectory = dir.path.string();
-    EXPECT_TRUE(platform->files.changeDirectory(DosFiles::dosPath(dir.path.string())));
-    platform->arguments = std::move(arguments);
-    editor = std::make_unique<Editor>(*platform);
+  explicit Session(std::string keys = "", std::vector<std::string> arguments = {}) : script(std::move(keys)) {
+    setup.homeDirectory = setup.workDirectory = dir.path.string();
+    setup.arguments = std::move(arguments);
+    setup.machine = [this](KeyScript keyScript, HeadlessOptions options) {
+      auto machine = std::make_unique<WatchedPlatform>(std::move(keyScript), std::move(options));
+      machine->watchedOffset = watchedOffset;
+      platform = machine.get();
+      return machine;
+    };
   }
-  Editor& e() { return *editor; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  Editor& e() { return rig->e(); }
 
   // The whole editor until the script runs out.
-  void run() {
-    try {
-      runEditor(*editor);
-    } catch (const ProgramExit&) {
-    }
-  }
+  void run() { rig.emplace(EditorRig::run(script, std::move(setup))); }
   // Past start-up, ready for the replay to be called directly.
   void start() {
-    ASSERT_TRUE(startEditor(*editor));
+    rig.emplace("", std::move(setup));
     platform->seen.clear();
     platform->textSeen.clear();
   }
 
+  // Animator mode entered as a person does, over the blank page, and the recording
+  // replaced by the records.
   void record(const std::vector<AnimationRecord>& records) {
-    AnimationBuffer& a = editor->animation;
-    a.animationMode = true;
+    rig->type("<Alt-J>T");
+    ASSERT_TRUE(e().animation.animationMode);
+    AnimationBuffer& a = e().animation;
     const int count = static_cast<int>(records.size());
     ensureRoom(a, count);
     std::copy(records.begin(), records.end(), a.records.begin());
     a.used = a.limit = count;
+    follow();
   }
   // A replay that may end in a prompt the script does not answer.
   void replayAt(int speed, int count, bool clearFirst = true) {
-    editor->animation.replaySpeed = static_cast<std::int16_t>(speed);
+    e().animation.replaySpeed = static_cast<std::int16_t>(speed);
     try {
-      replay(*editor, count, clearFirst);
+      replay(e(), count, clearFirst);
     } catch (const ProgramExit&) {
     }
+  }
+
+  // What the machine saw so far is forgotten, and the script's keys come next.
+  void follow() {
+    platform->seen.clear();
+    platform->textSeen.clear();
+    auto parsed = parseKeyScript(script);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << script;
+    platform->continueWith(std::get<KeyScript>(parsed));
+    script.clear();
   }
 
   std::uint16_t screenCell(int column, int row) const {
@@ -125,7 +145,7 @@ struct Session {
     return makeCell(platform->display.memory[at], platform->display.memory[at + 1]);
   }
   std::uint16_t pageCell(int page, int column, int row) const {
-    const Page& p = pageImage(editor->pages, page);
+    const Page& p = pageImage(rig->editor->pages, page);
     const int at = cellOffset(column, row);
     return makeCell(p[at], p[at + 1]);
   }
@@ -157,7 +177,7 @@ TEST(Playback, LoadedAnimationIsReplayedAndRedrawn) {
   // Each drawn cell holds the picture for speed ms, so speed 7 shows up as 7 ms sleeps.
   Session redrawn("<Alt-Q>7<Enter>", {"ANIM.VX"});
   redrawn.dir.write("ANIM.VX", animationFile(records));
-  redrawn.platform->watchedOffset = cellOffset(1, 1);
+  redrawn.watchedOffset = cellOffset(1, 1);
   redrawn.run();
   EXPECT_EQ(redrawn.pageCell(1, 5, 1), cell('E'));
   EXPECT_EQ(std::count(redrawn.platform->seen.begin(), redrawn.platform->seen.end(), cell('A')), 5);
@@ -243,13 +263,13 @@ TEST(Playback, PagesAndEditableArea) {
   for (const Case& c : cases) {
     Session s;
     s.start();
+    s.record({c.record});
     Editor& e = s.e();
     selectPage(e.pages, c.currentPage);
     e.pages.layersShown = c.layersShown;
     if (c.fullScreen) toggleFullScreenEditing(e);
     clearAllPages(e.pages, e.colours);
     fillWords(s.platform->display.memory.data(), kRows * kColumns, kSentinel, 2);
-    s.record({c.record});
     s.replayAt(-1, 1, false);
     const int column = whereColumn(c.record.where), row = whereRow(c.record.where);
     EXPECT_EQ(s.pageCell(wherePage(c.record.where), column, row), c.record.what) << c.name;

@@ -7,7 +7,7 @@
 #include "editor/animator/slot_list.h"
 #include "editor/animator/usage_display.h"
 #include "tests/editor_rig.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 
 namespace vx {
 namespace {

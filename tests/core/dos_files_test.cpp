@@ -170,35 +170,36 @@ TEST_F(DosFilesTest, DosFormOfHostPathsAndCurrentDirectory) {
   EXPECT_EQ(files.currentDirectory(), "C:\\");
 }
 
-TEST(DosErrno, TableAndStableUnknownCodes) {
-  struct Case {
-    int err;
-    int code;
-  };
-  const Case known[] = {
-      {0, dos::Ok},
-      {ENOENT, dos::FileNotFound},       {ENOTDIR, dos::PathNotFound},
-      {EMFILE, dos::TooManyOpenFiles},   {ENFILE, dos::TooManyOpenFiles},
-      {EACCES, dos::AccessDenied},       {EPERM, dos::AccessDenied},
-      {EISDIR, dos::AccessDenied},       {EBADF, dos::InvalidHandle},
-      {ENOSPC, dos::DiskFull},           {EDQUOT, dos::DiskFull},
-      {EFBIG, dos::DiskFull},            {EROFS, dos::WriteProtected},
-      {EIO, dos::MediaError},            {EINVAL, dos::UnknownBase + EINVAL},
-      {-1, dos::UnknownLast},            {100000, dos::UnknownLast},
-  };
-  for (const auto& c : known) EXPECT_EQ(dosResultFromErrno(c.err), c.code) << c.err;
+// Opens a file until the process runs out of descriptors; 0 when that failure came
+// back as Too Many Open Files, both for the name as it is on disk and for one whose case
+// must be looked up in the folder. (In a child: the lowered limit stays there.)
+int openBeyondTheDescriptorLimit(const std::string& dosDir) {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = 32;
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
+  DosFiles f;
+  if (!f.changeDirectory(dosDir)) return 2;
+  int n = 0;
+  while (f.open("pic.ans", OpenMode::Read) >= 0)
+    if (++n > 64) return 3;
+  if (f.result() != dos::TooManyOpenFiles) return 10 + f.result();
+  if (f.open("PIC.ANS", OpenMode::Read) >= 0) return 4;
+  return f.result() == dos::TooManyOpenFiles ? 0 : 20 + f.result();
+}
 
-  // Every other errno lands in a range no error text claims, one code per errno.
-  std::set<int> mapped;
-  for (const auto& c : known) mapped.insert(c.err);
-  std::set<int> seen;
-  for (int err = 1; err <= dos::UnknownLast - dos::UnknownBase; ++err) {
-    if (mapped.count(err)) continue;
-    int code = dosResultFromErrno(err);
-    EXPECT_GE(code, dos::UnknownBase) << err;
-    EXPECT_LE(code, dos::UnknownLast) << err;
-    EXPECT_TRUE(seen.insert(code).second) << err;
-  }
+// What DOS has a name for is told by it; any other failure keeps its errno in the
+// code, where no error text claims it. (Missing files and folders, folders and
+// read-only places, full disks and stale handles have their own tests above and below.)
+TEST_F(DosFilesTest, FailuresWithoutADosNameKeepTheirNumber) {
+  put("pic.ans", "x");
+  const std::string dosDir = DosFiles::dosPath(dir);
+  EXPECT_EXIT(std::_Exit(openBeyondTheDescriptorLimit(dosDir)), testing::ExitedWithCode(0), "");
+
+  ASSERT_EQ(symlink("loop.ans", host("loop.ans").c_str()), 0);  // a link to itself
+  EXPECT_EQ(files.open("LOOP.ANS", OpenMode::Read), -1);
+  EXPECT_EQ(files.result(), dos::UnknownBase + ELOOP);
+  fs::remove(host("loop.ans"));
 }
 
 TEST(DosWildcards, MatchTheDosWay) {

@@ -4,63 +4,34 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
-#include "core/headless/headless_platform.h"
-#include "editor/editor.h"
-#include "editor/startup.h"
+#include "tests/editor_rig.h"
 
 namespace vx {
 namespace {
 
-struct EditorRun {
-  std::unique_ptr<HeadlessPlatform> platform;
-  std::unique_ptr<Editor> editor;
+using test::EditorRig;
 
-  std::string pageText(int row, int length) const {
-    std::string s;
-    for (int x = 1; x <= length; ++x)
-      s += static_cast<char>(currentPageImage(editor->pages)[static_cast<std::size_t>(cellOffset(x, row))]);
-    return s;
-  }
-  Attribute pageAttr(int column, int row) const {
-    return currentPageImage(editor->pages)[static_cast<std::size_t>(cellOffset(column, row) + 1)];
-  }
-};
-
-// The whole editor on a script until the script runs out (the title screen eats <Esc>).
-EditorRun run(const std::string& script) {
-  auto parsed = parseKeyScript("<Esc>" + script);
-  EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << script;
-  EditorRun r;
-  r.platform = std::make_unique<HeadlessPlatform>(std::get<KeyScript>(std::move(parsed)));
-  r.platform->files.homeDirectory = ::testing::TempDir();
-  r.editor = std::make_unique<Editor>(*r.platform);
-  try {
-    runEditor(*r.editor);
-  } catch (const ProgramExit&) {
-  }
-  return r;
-}
+std::string pageText(const EditorRig& r, int row, int length) { return test::textOf(r.page(), row, 1, length); }
 
 TEST(KeyQueue, HookCodesActAtOnceInOrderOncePerPress) {
   // A script that ends on a hook code ends (it used to spin forever, the code never read).
-  EditorRun alone = run("<Ctrl-Up><Ctrl-Up><Ctrl-Up>");
+  EditorRig alone = EditorRig::run("<Ctrl-Up><Ctrl-Up><Ctrl-Up>");
   EXPECT_TRUE(alone.platform->scriptEnded());
-  EXPECT_EQ(alone.editor->colours.currentForeground, (15 + 3) & 31);
+  EXPECT_EQ(alone.e().colours.currentForeground, (15 + 3) & 31);
 
   // Each press counts, and acts before the keys typed after it.
-  EditorRun typed = run("<Ctrl-Down>A<Ctrl-Down><Ctrl-Down>B<Ctrl-Up>C");
-  EXPECT_EQ(typed.pageText(1, 3), "ABC");
+  EditorRig typed = EditorRig::run("<Ctrl-Down>A<Ctrl-Down><Ctrl-Down>B<Ctrl-Up>C");
+  EXPECT_EQ(pageText(typed, 1, 3), "ABC");
   EXPECT_EQ(typed.pageAttr(1, 1), 14);
   EXPECT_EQ(typed.pageAttr(2, 1), 12);
   EXPECT_EQ(typed.pageAttr(3, 1), 13);
 
   // Pasted together with keys, the codes still keep their places.
-  EditorRun pasted = run("<Paste>a<Ctrl-Down>b<Ctrl-Down><Ctrl-Down>c</Paste>");
-  EXPECT_EQ(pasted.pageText(1, 3), "abc");
+  EditorRig pasted = EditorRig::run("<Paste>a<Ctrl-Down>b<Ctrl-Down><Ctrl-Down>c</Paste>");
+  EXPECT_EQ(pageText(pasted, 1, 3), "abc");
   EXPECT_EQ(pasted.pageAttr(1, 1), 15);
   EXPECT_EQ(pasted.pageAttr(2, 1), 14);
   EXPECT_EQ(pasted.pageAttr(3, 1), 12);
@@ -68,14 +39,14 @@ TEST(KeyQueue, HookCodesActAtOnceInOrderOncePerPress) {
 
 TEST(KeyQueue, APasteIsTypedWhole) {
   const std::string fox = "The quick brown fox jumps over the lazy dog";
-  EditorRun r = run("<Paste>" + fox + "</Paste>");
-  EXPECT_EQ(r.pageText(1, static_cast<int>(fox.size()) + 1), fox + ' ');
+  EditorRig r = EditorRig::run("<Paste>" + fox + "</Paste>");
+  EXPECT_EQ(pageText(r, 1, static_cast<int>(fox.size()) + 1), fox + ' ');
 
   // A long paste running over several rows, then a key typed after it.
   std::string longText;
   for (int i = 0; i < 200; ++i) longText += static_cast<char>('a' + i % 26);
-  EditorRun wrapped = run("<Paste>" + longText + "</Paste>!");
-  EXPECT_EQ(wrapped.pageText(1, 80) + wrapped.pageText(2, 80) + wrapped.pageText(3, 41), longText + "!");
+  EditorRig wrapped = EditorRig::run("<Paste>" + longText + "</Paste>!");
+  EXPECT_EQ(pageText(wrapped, 1, 80) + pageText(wrapped, 2, 80) + pageText(wrapped, 3, 41), longText + "!");
 }
 
 TEST(KeyQueue, APastedPathReachesTheFileSelectorWhole) {
@@ -85,9 +56,9 @@ TEST(KeyQueue, APastedPathReachesTheFileSelectorWhole) {
     std::ofstream(dir + "/PICTURE.ANS") << "PASTED";
   }
   const std::string path = DosFiles::dosPath(dir + "/PICTURE.ANS");
-  EditorRun r = run("<Alt-L><Paste>" + path + "</Paste><Enter>");
-  EXPECT_EQ(r.editor->ui.message.pendingMessage, "PICTURE.ANS Loaded");
-  EXPECT_EQ(r.pageText(1, 6), "PASTED");
+  EditorRig r = EditorRig::run("<Alt-L><Paste>" + path + "</Paste><Enter>");
+  EXPECT_EQ(r.message(), "PICTURE.ANS Loaded");
+  EXPECT_EQ(pageText(r, 1, 6), "PASTED");
   std::filesystem::remove_all(dir);
 }
 
@@ -121,8 +92,8 @@ TEST(KeyQueue, RandomMixesOfTypingPastesAndHookCodesLoseNothing) {
     }
     if (pasting) script += "</Paste>";
     ASSERT_LE(expected.size(), 80u);
-    EditorRun r = run(script);
-    ASSERT_EQ(r.pageText(1, static_cast<int>(expected.size())), expected) << script;
+    EditorRig r = EditorRig::run(script);
+    ASSERT_EQ(pageText(r, 1, static_cast<int>(expected.size())), expected) << script;
     for (std::size_t i = 0; i < colours.size(); ++i)
       ASSERT_EQ(r.pageAttr(static_cast<int>(i) + 1, 1), colours[i]) << script << " at " << i;
   }

@@ -16,8 +16,8 @@ namespace vx {
 namespace {
 
 // Every slot its own colour, so that each region shows which slot painted it.
-ColorScheme numberedScheme() {
-  ColorScheme scheme{};
+ColourScheme numberedScheme() {
+  ColourScheme scheme{};
   for (std::size_t i = 0; i < scheme.size(); ++i) scheme[i] = static_cast<Attribute>(0x10 + i);
   return scheme;
 }
@@ -35,7 +35,7 @@ TEST(CharsetChart, ArtIsWhatTheEncoderMakesOfIt) {
 }
 
 TEST(CharsetChart, ShowsTheTextAndEverySetUnderItsKeys) {
-  const ColorScheme scheme = numberedScheme();
+  const ColourScheme scheme = numberedScheme();
   const Page chart = buildCharsetChart(scheme);
   struct Text { int column, row; std::string text; };
   const Text texts[] = {

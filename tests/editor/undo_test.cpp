@@ -57,15 +57,7 @@ struct Stepped {
     rig.runLoop();
   }
   Editor& e() { return rig.e(); }
-  void run(const std::string& keys) {
-    auto parsed = parseKeyScript(keys);
-    ASSERT_TRUE(std::holds_alternative<KeyScript>(parsed)) << keys;
-    rig.platform->continueWith(std::get<KeyScript>(parsed));
-    // The loop starts again at the top of a pass, where a person's editor was waiting
-    // for the key: draw mode must not lay the cell it arrived in a second time.
-    rig.e().loop.lastKeyWasArrow = false;
-    rig.runLoop();
-  }
+  void run(const std::string& keys) { rig.type(keys); }
   // Rows 1..rows of the current page as text, trailing blanks dropped, joined by "|".
   std::string text(int rows = 2) {
     std::string out;

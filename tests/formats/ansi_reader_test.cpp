@@ -13,7 +13,7 @@
 #include "picture/animation_buffer.h"
 #include "picture/animation_record.h"
 #include "picture/ansi_interpreter.h"
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 
 namespace vx {
 namespace {

@@ -220,47 +220,47 @@ Saved saveEveryByte(SourceLanguage language, SourceMode mode) {
 
 constexpr SourceMode kModes[] = {SourceMode::Normal, SourceMode::AsciiOnly, SourceMode::Crunched};
 
-TEST_F(ToolRun, COutputCompilesToTheSavedBytes) {
-  if (!have("gcc")) GTEST_SKIP() << "gcc is not installed";
-  put("main.c",
-      "#include <stdio.h>\n#include \"pic.h\"\n"
-      "int main(void) { return fwrite(ImageData, 1, sizeof ImageData, stdout) != sizeof ImageData; }\n");
+// Each language's tool, the program around the saved text, and the line that builds
+// out.bin from them.
+struct Toolchain {
+  SourceLanguage language;
+  const char* tool;
+  const char* savedAs;
+  const char* mainFile;  // nullptr: the saved text is the whole program
+  const char* mainText;
+  const char* build;
+};
+
+constexpr Toolchain kToolchains[] = {
+    {SourceLanguage::C, "gcc", "pic.h", "main.c",
+     "#include <stdio.h>\n#include \"pic.h\"\n"
+     "int main(void) { return fwrite(ImageData, 1, sizeof ImageData, stdout) != sizeof ImageData; }\n",
+     "gcc -std=c11 -Wall -o pic main.c && ./pic >out.bin"},
+    {SourceLanguage::Pascal, "fpc", "pic.pas", "main.pas",
+     "program main;\n{$I pic.pas}\nvar f: file;\nbegin\n  Assign(f, 'out.bin'); Rewrite(f, 1);\n"
+     "  BlockWrite(f, ImageData, SizeOf(ImageData)); Close(f);\nend.\n",
+     "fpc -v0 -omain main.pas && ./main"},
+    {SourceLanguage::Asm, "nasm", "pic.asm", nullptr, nullptr, "nasm -f bin -o out.bin pic.asm"},
+};
+
+class EachLanguage : public ToolRun, public ::testing::WithParamInterface<Toolchain> {};
+
+TEST_P(EachLanguage, BuildsToTheSavedBytes) {
+  const Toolchain& t = GetParam();
+  if (!have(t.tool)) GTEST_SKIP() << t.tool << " is not installed";
+  if (t.mainFile != nullptr) put(t.mainFile, t.mainText);
   for (SourceMode mode : kModes) {
-    const Saved s = saveEveryByte(SourceLanguage::C, mode);
-    put("pic.h", s.text);
-    ASSERT_TRUE(run("gcc -std=c11 -Wall -o pic main.c && ./pic >out.bin"));
+    const Saved s = saveEveryByte(t.language, mode);
+    put(t.savedAs, s.text);
+    ASSERT_TRUE(run(t.build));
     const std::string built = get("out.bin");
     EXPECT_EQ(firstDifference(built, s.bytes), -1) << "mode " << static_cast<int>(mode) << ", " << built.size()
                                                    << " bytes built of " << s.bytes.size();
   }
 }
 
-TEST_F(ToolRun, PascalOutputCompilesToTheSavedBytes) {
-  if (!have("fpc")) GTEST_SKIP() << "fpc is not installed";
-  put("main.pas",
-      "program main;\n{$I pic.pas}\nvar f: file;\nbegin\n  Assign(f, 'out.bin'); Rewrite(f, 1);\n"
-      "  BlockWrite(f, ImageData, SizeOf(ImageData)); Close(f);\nend.\n");
-  for (SourceMode mode : kModes) {
-    const Saved s = saveEveryByte(SourceLanguage::Pascal, mode);
-    put("pic.pas", s.text);
-    ASSERT_TRUE(run("fpc -v0 -omain main.pas && ./main"));
-    const std::string built = get("out.bin");
-    EXPECT_EQ(firstDifference(built, s.bytes), -1) << "mode " << static_cast<int>(mode) << ", " << built.size()
-                                                   << " bytes built of " << s.bytes.size();
-  }
-}
-
-TEST_F(ToolRun, AsmOutputAssemblesToTheSavedBytes) {
-  if (!have("nasm")) GTEST_SKIP() << "nasm is not installed";
-  for (SourceMode mode : kModes) {
-    const Saved s = saveEveryByte(SourceLanguage::Asm, mode);
-    put("pic.asm", s.text);
-    ASSERT_TRUE(run("nasm -f bin -o out.bin pic.asm"));
-    const std::string built = get("out.bin");
-    EXPECT_EQ(firstDifference(built, s.bytes), -1) << "mode " << static_cast<int>(mode) << ", " << built.size()
-                                                   << " bytes built of " << s.bytes.size();
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Tools, EachLanguage, ::testing::ValuesIn(kToolchains),
+                         [](const auto& info) { return std::string(info.param.tool); });
 
 }  // namespace
 }  // namespace vx

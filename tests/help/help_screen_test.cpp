@@ -41,7 +41,7 @@ std::string footerOf(const EditorRig& r, const help::Topic& t) {
 }
 
 TEST(HelpScreen, EveryActivityOpensItsTopicInItsBox) {
-  const ColorScheme& scheme = schemeForMode(builtInSettings(), 3);
+  const ColourScheme& scheme = schemeForMode(builtInSettings(), 3);
   for (int context = help::kFirstTopicContext; context <= help::kLastTopicContext; ++context) {
     const help::Topic& t = *help::topicFor(context);
     EditorRig r("");

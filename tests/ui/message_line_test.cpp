@@ -106,7 +106,7 @@ TEST(Popup, ACentredFramedBoxAndTheCoveredRowsComeBackWhenItCloses) {
   };
   for (const Case& c : cases) {
     UiRig rig("");
-    rig.ui.fullScreenEditing = true;
+    rig.ui.popUpMessages = true;
     rig.fillScreen();
     const Page before = rig.display().memory;
     biosSetCursor(rig.display(), 9, 3);
@@ -144,7 +144,7 @@ TEST(Popup, ACentredFramedBoxAndTheCoveredRowsComeBackWhenItCloses) {
 
 TEST(Popup, TheMarkedLetterUsesThePopupColours) {
   UiRig rig("");
-  rig.ui.fullScreenEditing = true;
+  rig.ui.popUpMessages = true;
   showPopup(rig.ui, "~Y~es", true);
   EXPECT_EQ(rig.attribute(39, 23), rig.ui.scheme[slot::PopupMarked]);
   EXPECT_EQ(rig.attribute(40, 23), rig.ui.scheme[slot::PopupText]);
@@ -152,7 +152,7 @@ TEST(Popup, TheMarkedLetterUsesThePopupColours) {
 
 TEST(Popup, WithoutKeepCursorTheBoxWaitsForAKeyAndLeavesItUnread) {
   UiRig rig("<Wait:100>x");
-  rig.ui.fullScreenEditing = true;
+  rig.ui.popUpMessages = true;
   rig.fillScreen();
   const Page before = rig.display().memory;
   showMessageLine(rig.ui, "Saved");
@@ -164,7 +164,7 @@ TEST(Popup, WithoutKeepCursorTheBoxWaitsForAKeyAndLeavesItUnread) {
 
 TEST(Popup, ListsForceTheMessageLineAndFullScreenHasNoLineToClear) {
   UiRig rig("");
-  rig.ui.fullScreenEditing = true;
+  rig.ui.popUpMessages = true;
   rig.fillScreen();
   const Page before = rig.display().memory;
   clearMessageLine(rig.ui);
@@ -178,7 +178,7 @@ TEST(Popup, ListsForceTheMessageLineAndFullScreenHasNoLineToClear) {
 
 TEST(Popup, TheTwoLineBoxConfinesConsoleOutputAndStaysUp) {
   UiRig rig("");
-  rig.ui.fullScreenEditing = true;
+  rig.ui.popUpMessages = true;
   rig.ui.message.twoLine = true;
   showPopup(rig.ui, "Save as?", false);  // does not wait: the dialog asks inside it
   EXPECT_EQ(rig.character(1, 22), 218);
@@ -220,11 +220,12 @@ TEST(PressAnyKey, AFreshBoxInAnyModeUntilAKeyOrAButtonRelease) {
       ended = false;
     }
     EXPECT_EQ(ended, c.ends) << c.script;
+    // The mode and the box come back however the wait ends, the program's end included.
+    EXPECT_FALSE(rig.ui.popUpMessages) << c.script;
+    EXPECT_FALSE(rig.ui.message.popupShown) << c.script;
     if (!ended) continue;
     EXPECT_EQ(rig.display().memory, before) << c.script;
     EXPECT_FALSE(rig.ui.keys.keyAvailable()) << c.script;
-    EXPECT_FALSE(rig.ui.fullScreenEditing);
-    EXPECT_FALSE(rig.ui.message.popupShown);
   }
 }
 

@@ -90,7 +90,7 @@ TEST(AskChoice, MouseButtonOneIsEnterWhereAllowedAndButtonTwoOpensTheChoiceMenu)
 
 TEST(AskChoice, APromptInFullScreenEditingUsesTheBoxAndPutsTheRowsBack) {
   UiRig rig("<Wait:10>n");
-  rig.ui.fullScreenEditing = true;
+  rig.ui.popUpMessages = true;
   rig.fillScreen();
   const Page before = rig.display().memory;
   EXPECT_FALSE(askYesNo(rig.ui, "Quit"));
@@ -110,18 +110,16 @@ TEST(AskPage, DigitsUpToThePageCountTheToggleAndEsc) {
   };
   for (const Case& c : cases) {
     UiRig rig(c.script);
-    rig.ui.pageCount = 8;
-    EXPECT_EQ(askPage(rig.ui, "Display Page Layer? ", c.withToggle), c.answer) << c.script;
+    EXPECT_EQ(askPage(rig.ui, "Display Page Layer? ", 8, c.withToggle), c.answer) << c.script;
     EXPECT_EQ(rig.beeps(), c.beeps) << c.script;
   }
 }
 
 TEST(AskPage, TheMenuOffersEveryPage) {
   UiRig rig("<Click:R><Esc>");
-  rig.ui.pageCount = 3;
   std::string offered;
   rig.ui.promptMenu = [&](const std::string& choices) { offered = choices; };
-  askPage(rig.ui, "Page? ", true);
+  askPage(rig.ui, "Page? ", 3, true);
   EXPECT_EQ(offered, "Page\xFF~1~ Page\xFF~2~ Page\xFF~3~ ~T~oggle ~ESC~");
 }
 

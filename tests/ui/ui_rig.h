@@ -15,8 +15,8 @@ namespace vx::test {
 inline KeyScript keyScript(std::string_view text) { return std::get<KeyScript>(parseKeyScript(text)); }
 
 // Every slot a colour of its own, so a wrong slot shows.
-inline ColorScheme distinctScheme() {
-  ColorScheme scheme{};
+inline ColourScheme distinctScheme() {
+  ColourScheme scheme{};
   for (std::size_t i = 0; i < scheme.size(); ++i) scheme[i] = static_cast<Attribute>(0x40 + i);
   return scheme;
 }

@@ -1,10 +1,10 @@
-#include "ui/settings.h"
+#include "settings/settings.h"
 
 namespace vx {
 namespace {
 
 // Interface colours on a colour display, slot by slot (background high nibble).
-constexpr ColorScheme kColour = {
+constexpr ColourScheme kColour = {
     0x4F, 0x4E, 0x4B, 0x0E, 0x0B, 0x0C, 0x0E, 0x4E, 0x0A, 0x0B,  // 0-9
     0x1B, 0x0B, 0x0E, 0x1B, 0x1E, 0x0E, 0x1E, 0x09, 0x0E,        // 10-18
     0x1F, 0x1F, 0x1E, 0x1B, 0x1C, 0x07, 0x0F,                    // 19-25 help
@@ -14,7 +14,7 @@ constexpr ColorScheme kColour = {
     0x00};
 
 // Mode 2 and the monochrome display share one scheme.
-constexpr ColorScheme kMono = {
+constexpr ColourScheme kMono = {
     0x0F, 0x07, 0x0F, 0x07, 0x0F, 0x07, 0x07, 0x0F, 0x0F, 0x07,  // 0-9
     0x0F, 0x07, 0x07, 0x70, 0x7F, 0x07, 0x70, 0x07, 0x0F,        // 10-18
     0x0F, 0x07, 0x07, 0x0F, 0x0F, 0x07, 0x0F,                    // 19-25
@@ -43,7 +43,7 @@ int runningTextMode(int mode) {
   return mode == 2 || mode == 3 || mode == 7 ? mode : 3;
 }
 
-const ColorScheme& schemeForMode(const BuiltInSettings& settings, int mode) {
+const ColourScheme& schemeForMode(const BuiltInSettings& settings, int mode) {
   return mode == 7 ? settings.monoScheme : mode == 2 ? settings.mode2Scheme : settings.colourScheme;
 }
 

@@ -8,7 +8,7 @@
 
 namespace vx {
 
-using ColorScheme = std::array<Attribute, 39>;
+using ColourScheme = std::array<Attribute, 39>;
 
 namespace slot {
 constexpr int PopupFrame = 0, PopupText = 1, PopupMarked = 2;

@@ -1,4 +1,4 @@
-#include "ui/memory_budget.h"
+#include "settings/memory_budget.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/pc_keys.h"
-#include "ui/color_scheme.h"
-#include "ui/memory_budget.h"
+#include "settings/colour_scheme.h"
+#include "settings/memory_budget.h"
 
 namespace vx {
 
@@ -37,9 +37,9 @@ struct BuiltInSettings {
   int currentBackground = 0;
   int clearBackground = 0;
   std::string homeDirectory;   // empty: the current directory at start-up
-  ColorScheme colourScheme;    // colour text modes
-  ColorScheme mode2Scheme;     // mode 2 (colour text without colour)
-  ColorScheme monoScheme;      // the monochrome display
+  ColourScheme colourScheme;    // colour text modes
+  ColourScheme mode2Scheme;     // mode 2 (colour text without colour)
+  ColourScheme monoScheme;      // the monochrome display
   std::array<std::uint8_t, 3> mouseButtonMap{0, 1, 2};
 };
 
@@ -51,6 +51,6 @@ const BuiltInSettings& builtInSettings();
 int runningTextMode(int mode);
 
 // The interface colours of a running text mode.
-const ColorScheme& schemeForMode(const BuiltInSettings& settings, int mode);
+const ColourScheme& schemeForMode(const BuiltInSettings& settings, int mode);
 
 }  // namespace vx
