@@ -1,5 +1,6 @@
 #include "core/drawing_platform.h"
 #include "picture/page_store.h"
+#include "picture/page_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct Pages : ::testing::Test {
     fillWords(platform.display.memory.data(), kRows * kColumns, kSentinel, 2);
   }
   static void put(Page& page, int x, int y, std::uint16_t cell) { setCellAt(page, x, y, cell); }
-  void put(int n, int x, int y, std::uint16_t cell) { put(pageImage(store, n), x, y, cell); }
+  void put(int n, int x, int y, std::uint16_t cell) { put(writablePage(store, n), x, y, cell); }
   static std::uint16_t at(const Page& page, int x, int y) { return cellAt(page, x, y); }
   std::uint16_t shown(int x, int y) const { return at(platform.display.memory, x, y); }
   void show(int n, bool layers) {
@@ -92,7 +93,7 @@ TEST_F(Pages, BlankCellsLetThePageBehindShowThrough) {
 
 TEST_F(Pages, EmptyPageIsOneOfSpacesAndNulsOnBlackInAnyForeground) {
   make(1);
-  Page& page = pageImage(store, 1);
+  Page& page = writablePage(store, 1);
   put(page, 1, 1, makeCell(' ', 0x8C));
   put(page, 2, 1, makeCell(0, 0x0F));
   put(page, 80, 25, makeCell(' ', 0x09));
@@ -166,7 +167,7 @@ TEST_F(Pages, PageEightAlwaysShowsAlone) {
 
 TEST_F(Pages, RedrawsTouchOnlyTheirRectangleAndTheEditableRows) {
   make(1);
-  fillWords(pageImage(store, 1).data(), kRows * kColumns, makeCell('x', 0x07), 2);
+  fillWords(writablePage(store, 1).data(), kRows * kColumns, makeCell('x', 0x07), 2);
   refreshRegion(store, colours, video, 79, 24, 85, 30);  // runs off the page: cut to it
   refreshRegion(store, colours, video, 3, 2, 5, 4);
   for (int y = 1; y <= kRows; ++y)
