@@ -1,6 +1,7 @@
 #include "core/drawing_platform.h"
 #include "picture/page_store.h"
 #include "picture/page_writes.h"
+#include "picture/record_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,68 @@ TEST_F(Pages, ChoosingAnotherPageRebuildsWhatLiesBehind) {
   EXPECT_FALSE(selectPage(store, 4));
   EXPECT_FALSE(selectPage(store, 0));
   EXPECT_EQ(store.currentPage, 2);
+}
+
+// Nobody tells the behind image that a Page behind changed: it sees the write itself,
+// while writes to the current Page or to those in front of it leave it standing.
+TEST_F(Pages, TheBehindImageFollowsEveryWriteToThePagesBehind) {
+  make(4);
+  show(2, true);
+  ASSERT_TRUE(behindImageCurrent(store));
+  put(1, 5, 5, makeCell('1', 0x07));
+  put(2, 6, 5, makeCell('2', 0x07));
+  EXPECT_TRUE(behindImageCurrent(store));
+  put(4, 7, 5, makeCell('4', 0x07));
+  EXPECT_FALSE(behindImageCurrent(store));
+  refreshScreen(store, colours, area, video);
+  EXPECT_EQ(shown(5, 5), at(store.blankPage, 5, 5));
+  EXPECT_EQ(shown(6, 5), makeCell('2', 0x07));
+  EXPECT_EQ(shown(7, 5), makeCell('4', 0x07));
+  // A run of records counts as a write of every Page, however it ended.
+  {
+    RecordedPages recorded(store);
+    recorded.apply(cellWhere(8, 5, 3), makeCell('3', 0x07));
+    refreshCell(store, colours, area, video, 8, 5);
+  }
+  refreshCell(store, colours, area, video, 8, 5);
+  EXPECT_EQ(shown(8, 5), makeCell('3', 0x07));
+}
+
+// The two see-through blanks: the layers' empty Cell and the animation's space on black.
+TEST(LayerRule, WhichBlanksLetThePagesBehindThrough) {
+  struct Case {
+    Cell cell;
+    bool empty, space;
+  };
+  const Case cases[] = {
+      {makeCell(' ', 0x07), true, true},   {makeCell(' ', 0x8E), true, true},  // foreground and blink do not count
+      {makeCell(0, 0x07), true, false},    {makeCell(' ', 0x17), false, false},
+      {makeCell(255, 0x07), false, false}, {makeCell('A', 0x00), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(letsThrough(c.cell, SeeThrough::EmptyCells), c.empty) << std::hex << c.cell;
+    EXPECT_EQ(letsThrough(c.cell, SeeThrough::SpacesOnly), c.space) << std::hex << c.cell;
+  }
+  // Over a NUL in front, the two rules see different Pages; past every blank, the back one.
+  PageStore store = makePageStore(3, Colours{});
+  setCellAt(writablePage(store, 1), 1, 1, makeCell(0, 0x07));
+  setCellAt(writablePage(store, 2), 1, 1, makeCell('2', 0x07));
+  const int offset = cellOffset(1, 1);
+  EXPECT_EQ(shownPage(store, 1, 3, offset), 2);
+  EXPECT_EQ(shownPage(store, 1, 3, offset, SeeThrough::SpacesOnly), 1);
+  EXPECT_EQ(shownPage(store, 1, 3, cellOffset(2, 1)), 3);
+}
+
+// A record naming a cell the Pages do not have changes nothing; a movement record neither.
+TEST(RecordApply, OnlyCellRecordsOfThePagesHeldAreStored) {
+  PageStore store = makePageStore(2, Colours{});
+  const PageStore before = store;
+  for (std::uint16_t where : {cellWhere(81, 1, 1), cellWhere(1, 26, 1), cellWhere(1, 1, 3)})
+    EXPECT_FALSE(applyRecord(store, where, makeCell('x', 0x07)).valid) << where;
+  EXPECT_TRUE(applyRecord(store, cellWhere(80, 25, 2), 0).valid);
+  EXPECT_EQ(store.pages, before.pages);
+  applyRecord(store, cellWhere(80, 25, 2), makeCell('x', 0x07));
+  EXPECT_EQ(cellAt(pageImage(store, 2), 80, 25), makeCell('x', 0x07));
 }
 
 TEST_F(Pages, LastPageLiesOverBlanksInTheCurrentForegroundOnTheClearBackground) {
