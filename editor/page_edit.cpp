@@ -118,7 +118,13 @@ void clearEveryPage(const PageEdit& edit, const Colours& colours) {
   refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
 }
 
-void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordMove& records) {
+  if (edit.animation.animationMode) {
+    const int page = edit.pages.currentPage;
+    if (const auto& d = records.dropped) dropRecordedArea(edit.animation, d->left, d->top, d->right, d->bottom, page);
+    if (const auto& m = records.moved)
+      moveRecordedArea(edit.animation, m->left, m->top, m->right, m->bottom, records.columns, records.rows, page);
+  }
   Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const auto width = static_cast<std::size_t>(rectWidth(rect)) * 2;
   for (int row = rect.top; row <= rect.bottom; ++row) {

@@ -3,6 +3,7 @@
 // goes through here, so that each change is written, marked unsaved, shown through the
 // layers and, in Animator mode, recorded in the same way.
 #pragma once
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,11 +60,21 @@ void clearPage(const PageEdit& edit, Cell fill);
 // the recording is emptied; the current page is shown. The caller takes the undo point.
 void clearEveryPage(const PageEdit& edit, const Colours& colours);
 
+// What a write that moves cells about the current page does to their records, in
+// Animator mode: first the records of `dropped` go (cells the moved ones now cover),
+// then those of `moved` move by columns, rows (wrapping at the page's edges).
+struct RecordMove {
+  std::optional<CellRect> dropped;
+  std::optional<CellRect> moved;
+  int columns = 0;
+  int rows = 0;
+};
+
 // The rectangle of source goes into the same place of the current page and is shown
-// (as far as it lies in the editable rows).
-// It is neither marked nor recorded: loads and Restore Current Line keep their own
-// account of what is saved and recorded.
-void putRect(const PageEdit& edit, const CellRect& rect, const Page& source);
+// (as far as it lies in the editable rows); its records follow `records`. No new
+// records are made and nothing is marked: loads and Restore Current Line keep their
+// own account of what is saved, and each command counts itself as a change.
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordMove& records = {});
 
 // Page n (any page) becomes image: it is marked unsaved, the layers behind the current
 // Page are rebuilt when it lies behind it, and the current Page is shown. Not recorded.
