@@ -110,7 +110,7 @@ bool moveScreen(Editor& e) {
   if (kept) {
     Page rotated{};
     pasteBlock(PasteSource{base}, rotated, column, row, kColumns, kRows, false, kRows);
-    putRect(edit, kWholePage, rotated, RecordMove{.moved = kWholePage, .columns = column - 1, .rows = row - 1});
+    putRect(edit, kWholePage, rotated, RecordMove{std::nullopt, kWholePage, column - 1, row - 1});
   } else {
     putRect(edit, kWholePage, restoreCopy(e.pages, e.pages.currentPage));
   }

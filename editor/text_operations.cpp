@@ -92,7 +92,9 @@ void alignRow(Editor& e, std::uint8_t option, int row, int left, int right) {
 
   // The cells the text now covers lose their own records, which could come later than
   // the text's and would cover it again in a replay; then the text's records move.
-  RecordMove records{.moved = CellRect{text.first, row, text.last, row}, .columns = shift};
+  RecordMove records;
+  records.moved = CellRect{text.first, row, text.last, row};
+  records.columns = shift;
   const int coveredFrom = shift > 0 ? std::max(column, text.last + 1) : column;
   const int coveredTo = shift > 0 ? column + n - 1 : std::min(column + n - 1, text.first - 1);
   if (coveredFrom <= coveredTo) records.dropped = CellRect{coveredFrom, row, coveredTo, row};
