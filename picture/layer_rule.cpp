@@ -19,10 +19,7 @@ bool clipToPage(int& offset, int& width, int& height) {
   return width > 0 && height > 0;
 }
 
-void noteBehindImageMade(PageStore& store) {
-  store.behindImageFor = store.currentPage;
-  store.behindImageWrites = store.pageWrites;
-}
+void noteBehindImageMade(PageStore& store) { store.behindImageFor = store.currentPage; }
 
 }  // namespace
 
@@ -44,14 +41,7 @@ void composePages(const PageStore& store, Page& target, int front, int back, int
   }
 }
 
-bool behindImageCurrent(const PageStore& store) {
-  if (store.behindImageFor != store.currentPage) return false;
-  for (int n = store.currentPage + 1; n <= store.pageCount; ++n) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    if (store.pageWrites[i] != store.behindImageWrites[i]) return false;
-  }
-  return true;
-}
+bool behindImageCurrent(const PageStore& store) { return store.behindImageFor == store.currentPage; }
 
 void rebuildBehindImage(PageStore& store, const Colours& colours) {
   composePages(store, store.behindImage, store.currentPage + 1, store.pageCount, 0, kColumns, kRows, eraseCell(colours));

@@ -38,8 +38,8 @@ void composePages(const PageStore& store, Page& target, int front, int back, int
                   int height, Cell eraseCell);
 
 // The behind image: the composite of the Pages behind the current one, made when it is
-// asked for and kept until one of those Pages is written or another Page becomes the
-// current one. Blanks of an empty stack behind are erase cells in the colours given.
+// asked for and kept until one of those Pages is written (writablePage makes it stale)
+// or another Page becomes the current one. Blanks of an empty stack behind are erase cells in the colours given.
 const Page& behindImage(PageStore& store, const Colours& colours);
 // Made again now, whatever it held.
 void rebuildBehindImage(PageStore& store, const Colours& colours);

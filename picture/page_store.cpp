@@ -57,7 +57,7 @@ Page& restoreCopy(PageStore& store, int n) { return store.restoreCopies[n - 1]; 
 const Page& restoreCopy(const PageStore& store, int n) { return store.restoreCopies[n - 1]; }
 
 Page& writablePage(PageStore& store, int n) {
-  ++store.pageWrites[static_cast<std::size_t>(n - 1)];
+  if (n > store.behindImageFor) store.behindImageFor = kBehindImageStale;
   return store.pages[static_cast<std::size_t>(n - 1)];
 }
 
@@ -101,9 +101,10 @@ void snapshotPages(PageStore& store, bool animationMode) {
 void clearAllPages(PageStore& store, const Colours& colours) {
   // The behind image of blank Pages is blank too, so it stays valid for whatever
   // Page it was built for.
+  const int behindImageFor = store.behindImageFor;
   fillPage(store.behindImage, eraseCell(colours));
   for (int n = 1; n <= static_cast<int>(store.pages.size()); ++n) writablePage(store, n) = store.behindImage;
-  store.behindImageWrites = store.pageWrites;
+  store.behindImageFor = behindImageFor;
 }
 
 bool isPageEmpty(const Page& page) {

@@ -49,12 +49,10 @@ struct PageStore {
   std::array<bool, kMaxPages> pageSaved{};
   int currentPage = 1;
   bool layersShown = false;    // current Page over the Pages behind it
-  // Each Page's count of writes (picture/page_writes.h): the behind image compares
-  // them with the counts it was made from, so that it never shows a stale Page.
-  std::array<std::uint32_t, kMaxPages> pageWrites{};
   Page behindImage{};          // composite of the Pages behind behindImageFor
+  // Set by picture/layer_rule.h; every write of a Page behind it makes it stale
+  // (picture/page_writes.h), so that it never shows a Page as it was.
   int behindImageFor = kBehindImageStale;
-  std::array<std::uint32_t, kMaxPages> behindImageWrites{};  // pageWrites when it was made
   bool rowChanged = false;     // the current Page was typed into since the row was committed
   Page blankPage{};            // spaces in the start-up pen colours
 };

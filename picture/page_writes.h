@@ -8,8 +8,8 @@
 
 namespace vx {
 
-// Page n (1..pageCount) to write into. Asking counts as a write: a behind image made
-// from the Page before is stale from now on.
+// Page n (1..pageCount) to write into. Asking counts as a write: a behind image that
+// holds the Page is stale from now on.
 Page& writablePage(PageStore& store, int n);
 
 // Every Page at once (as many as the store has), counted as written.
