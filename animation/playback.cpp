@@ -4,6 +4,8 @@
 #include <array>
 
 #include "core/platform.h"
+#include "picture/layer_rule.h"
+#include "picture/record_apply.h"
 
 namespace vx {
 namespace {
@@ -16,37 +18,22 @@ constexpr int kDelayTurnsPerMs = 100;
 
 void runDelay(Platform& p, int turns) { p.delay(turns / kDelayTurnsPerMs); }
 
-// A cell record's place split once, for the checks and the stores.
-struct Place {
-  int page;    // 1-based
-  int offset;  // byte offset inside a Page
-  bool valid;
-};
-
-Place placeOf(std::uint16_t where, int pageCount) {
-  const int column = whereColumn(where), row = whereRow(where), page = wherePage(where);
-  return {page, cellOffset(column, row), column <= kColumns && row <= kRows && page <= pageCount};
-}
-
 }  // namespace
 
 void clearForReplay(PageStore& pages, const Colours& colours, const ReplayView& view) {
   clearAllPages(pages, colours);
   const int bytes = std::clamp(view.editableBytes, 0, kPageBytes);
   if (pages.pageCount > 0) std::copy_n(pageImage(pages, 1).begin(), bytes, view.target.begin());
-  pages.behindImageFor = kBehindImageStale;
 }
 
 void playRecords(Platform& platform, const AnimationBuffer& buffer, int count, PageStore& pages,
                  const ReplayView& view, const ReplayCommandHandler& handleCommand, int first) {
-  const int pageCount = std::min<int>(pages.pageCount, static_cast<int>(pages.pages.size()));
+  RecordedPages recorded(pages);
+  const int pageCount = recorded.pageCount();
   count = std::min<int>(count, static_cast<int>(buffer.records.size()));
   first = std::max(first, 1);
   if (count < first || pageCount <= 0) return;
 
-  // The page table, kept local: the loop below stores through it for every record.
-  std::array<std::uint8_t*, kMaxPages> page{};
-  for (int n = 1; n <= pageCount; ++n) page[static_cast<std::size_t>(n - 1)] = pageImage(pages, n).data();
   const int current = std::clamp(pages.currentPage, 1, pageCount);
   const bool layered = pages.layersShown;
   const int editable = std::clamp(view.editableBytes, 0, kPageBytes);
@@ -60,27 +47,18 @@ void playRecords(Platform& platform, const AnimationBuffer& buffer, int count, P
       if (handleCommand) handleCommand(where, what);
       continue;
     }
-    const Place place = placeOf(where, pageCount);
+    const RecordPlace place = recorded.apply(where, what);
     if (!place.valid) continue;
     const int o = place.offset;
-    if (what != 0) {
-      std::uint8_t* cell = page[static_cast<std::size_t>(place.page - 1)] + o;
-      cell[0] = static_cast<std::uint8_t>(what);
-      cell[1] = static_cast<std::uint8_t>(what >> 8);
-    }
     // Pages in front of the current one change only themselves.
     if (o >= editable || place.page < current) continue;
 
     if (what != 0) {
-      // The layer rule: the first cell that is not empty from the current page back,
-      // else the last page's cell; without layers the current page's own.
-      const std::uint8_t* shown = page[static_cast<std::size_t>(current - 1)] + o;
-      if (layered) {
-        int n = current;
-        while (n < pageCount && isEmptyCell(shown[0], shown[1])) shown = page[static_cast<std::size_t>(n++)] + o;
-      }
-      target[o] = shown[0];
-      target[o + 1] = shown[1];
+      // Without layers the current page's own cell shows.
+      const auto cellOf = [&](int n) { return recorded.cellAt(n, o); };
+      const Cell shown = cellOf(layered ? shownLayer(current, pageCount, cellOf) : current);
+      target[o] = cellCharacter(shown);
+      target[o + 1] = cellAttribute(shown);
       if (delayTurns > 0) {
         runDelay(platform, delayTurns);
         if (platform.keyWaiting()) {

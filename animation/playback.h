@@ -30,8 +30,8 @@ struct ReplayView {
 // Carries out one command record (a pause, a marker, an include, the view stop).
 using ReplayCommandHandler = std::function<void(std::uint16_t where, std::uint16_t what)>;
 
-// Every page blank (erase cells in the colours), page 1 onto the target's editable area,
-// and the behind image to be rebuilt: the start of a replay from the beginning.
+// Every page blank (erase cells in the colours) and page 1 onto the target's editable
+// area: the start of a replay from the beginning.
 void clearForReplay(PageStore& pages, const Colours& colours, const ReplayView& view);
 
 // Plays records 1..count (count <= 0 plays nothing) in array order: each cell record's

@@ -19,6 +19,7 @@
 #include "display/layers.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
+#include "editor/page_edit.h"
 #include "editor/startup.h"
 #include "formats/ansi_reader.h"
 
@@ -84,12 +85,12 @@ void perKey(benchmark::State& state, const std::string& key, ColourMode mode, co
 // floats over it changes nearly every cell it passes.
 void busyPicture(Editor& e) {
   std::mt19937 random(13);
-  Page& page = currentPageImage(e.pages);
+  Page page{};
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column)
       setCellAt(page, column, row,
                 makeCell(static_cast<std::uint8_t>(33 + random() % 90), static_cast<Attribute>(1 + random() % 127)));
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  putPage(pageEdit(e), e.pages.currentPage, page);
 }
 
 // A corpus picture of box lines and text on plain colours, drawn as a load would.
@@ -100,8 +101,7 @@ void boardPicture(Editor& e) {
   AnsiTerminal terminal;
   readAnsi(drawing.display.memory, terminal, AnsiReadSetup{},
            std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
-  currentPageImage(e.pages) = drawing.display.memory;
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  putPage(pageEdit(e), e.pages.currentPage, drawing.display.memory);
 }
 
 // The 80 x 23 block of the whole editable area marked and moved: each step right

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "bench/started_editor.h"
-#include "display/layers.h"
+#include "editor/page_edit.h"
 #include "editor/paint.h"
 #include "tests/maze.h"
 
@@ -17,8 +17,7 @@ namespace {
 void paintRepeatedly(benchmark::State& state, const Page& start) {
   bench::StartedEditor s;
   Editor& e = *s.editor;
-  pageImage(e.pages, 1) = start;
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  putPage(pageEdit(e), 1, start);
   // The answers to the two questions, typed ahead: Both, then the fill character.
   std::array<std::uint8_t, 2> answers{'B', '@'};
   std::size_t next = 0;

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "picture/animation_buffer.h"
+#include "picture/page_writes.h"
 #include "core/headless/headless_platform.h"
 #include "editor/editor.h"
 #include "editor/edit_loop.h"
@@ -39,7 +40,7 @@ struct LoopedEditor {
   // The picture, recorded cell by cell in Animator mode, as a fresh history's start.
   void draw(const Page& picture) {
     Editor& e = *editor;
-    pageImage(e.pages, 1) = picture;
+    writablePage(e.pages, 1) = picture;
     if (e.animation.animationMode)
       for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) recordCell(e.animation, e.pages, column, row, 1);

@@ -12,7 +12,7 @@ namespace {
 // shows alone, whatever layersShown says.
 constexpr int kAlwaysAlonePage = kMaxPages;
 
-bool emptyAt(const Page& page, int at) { return isEmptyCell(page[at], page[at + 1]); }
+bool emptyAt(const Page& page, int at) { return letsThrough(makeCell(page[at], page[at + 1])); }
 
 void copyCell(const Page& from, std::uint8_t* to, int at) {
   to[0] = from[at];
@@ -33,54 +33,12 @@ Span2D clipToPage(int x1, int y1, int x2, int y2) {
   return {cellOffset(x1, y1), x2 - x1 + 1, y2 - y1 + 1};
 }
 
-Span2D clipToPage(int offset, int width, int height) {
-  if (offset < 0 || offset >= kPageBytes || offset % 2 != 0) return {};
-  const int column = offset % kRowBytes / 2 + 1, row = offset / kRowBytes + 1;
-  return clipToPage(column, row, column + width - 1, row + height - 1);
-}
-
 bool layered(const PageStore& store) { return store.layersShown && store.currentPage != kAlwaysAlonePage; }
 
 }  // namespace
 
-void composePages(const PageStore& store, Page& target, int front, int back, int offset, int width,
-                  int height, std::uint16_t eraseCell) {
-  const Span2D r = clipToPage(offset, width, height);
-  if (r.empty()) return;
-  front = std::max(front, 1);
-  back = std::min(back, store.pageCount);
-  if (front > back) {
-    for (int row = 0; row < r.height; ++row) fillWords(target.data() + r.offset + row * kRowBytes, r.width, eraseCell, 2);
-    return;
-  }
-  // Looking from the front, the first Page that is not empty at a place is the one
-  // seen there; the back Page is seen when all in front of it are empty.
-  for (int row = 0; row < r.height; ++row) {
-    for (int at = r.offset + row * kRowBytes, end = at + r.width * 2; at < end; at += 2) {
-      int page = front;
-      while (page < back && emptyAt(pageImage(store, page), at)) ++page;
-      copyCell(pageImage(store, page), target.data() + at, at);
-    }
-  }
-}
-
-void rebuildBehindImage(PageStore& store, const Colours& colours) {
-  composePages(store, store.behindImage, store.currentPage + 1, store.pageCount, 0, kColumns, kRows, eraseCell(colours));
-  store.behindImageFor = store.currentPage;
-}
-
-Page shownPicture(PageStore& store, const Colours& colours) {
-  if (store.behindImageFor != store.currentPage) rebuildBehindImage(store, colours);
-  const Page& page = currentPageImage(store);
-  Page picture = page;
-  if (!layered(store)) return picture;
-  for (int at = 0; at < kPageBytes; at += 2)
-    if (emptyAt(page, at)) copyCell(store.behindImage, picture.data() + at, at);
-  return picture;
-}
-
 void refreshRegion(PageStore& store, const Colours& colours, Video video, int x1, int y1, int x2, int y2) {
-  if (store.behindImageFor != store.currentPage) rebuildBehindImage(store, colours);
+  const Page& behind = behindImage(store, colours);
   const Span2D r = clipToPage(x1, y1, x2, y2);
   if (r.empty()) return;
   const Page& page = currentPageImage(store);
@@ -93,7 +51,7 @@ void refreshRegion(PageStore& store, const Colours& colours, Video video, int x1
     const std::span<std::uint8_t> cells(run.data(), r.width * 2);
     for (int i = 0; i < r.width; ++i) {
       const int at = start + i * 2;
-      copyCell(overBehind && emptyAt(page, at) ? store.behindImage : page, cells.data() + i * 2, at);
+      copyCell(overBehind && emptyAt(page, at) ? behind : page, cells.data() + i * 2, at);
     }
     copyToDisplay(video, cells, start);
   }
@@ -105,12 +63,22 @@ void refreshScreen(PageStore& store, const Colours& colours, const EditArea& are
 
 void refreshCell(PageStore& store, const Colours& colours, const EditArea& area, Video video, int x, int y) {
   if (x < 1 || x > kColumns || y < 1 || y > editRows(area) || y > kRows) return;
-  if (store.behindImageFor != store.currentPage) rebuildBehindImage(store, colours);
+  const Page& behind = behindImage(store, colours);
   const Page& page = currentPageImage(store);
   const int at = cellOffset(x, y);
   // The same rule as a whole redraw, so that a Cell looks the same however it was drawn.
-  const Page& source = layered(store) && emptyAt(page, at) ? store.behindImage : page;
+  const Page& source = layered(store) && emptyAt(page, at) ? behind : page;
   showCell(video, makeCell(source[at], source[at + 1]), at);
+}
+
+Page shownPicture(PageStore& store, const Colours& colours) {
+  const Page& behind = behindImage(store, colours);
+  const Page& page = currentPageImage(store);
+  Page picture = page;
+  if (!layered(store)) return picture;
+  for (int at = 0; at < kPageBytes; at += 2)
+    if (emptyAt(page, at)) copyCell(behind, picture.data() + at, at);
+  return picture;
 }
 
 }  // namespace vx

@@ -31,7 +31,7 @@ Cell filledCell(const FillRule& rule, Cell cell, std::uint8_t character) {
 // Normal mode: every cell, row by row; rows below the editable area change unseen.
 void fillCells(Editor& e, const FillRule& rule, std::uint8_t character, const CellRect& r) {
   const PageEdit edit = pageEdit(e);
-  Page& page = currentPageImage(e.pages);
+  const Page& page = currentPageImage(e.pages);
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x)
       putCell(edit, x, y, filledCell(rule, cellAt(page, x, y), character), Recording::Never);
@@ -41,7 +41,7 @@ void fillCells(Editor& e, const FillRule& rule, std::uint8_t character, const Ce
 // is full; the cells after that keep what they were.
 void fillRecordedCharacters(Editor& e, const FillRule& rule, std::uint8_t character, const CellRect& r) {
   const PageEdit edit = pageEdit(e);
-  Page& page = currentPageImage(e.pages);
+  const Page& page = currentPageImage(e.pages);
   for (int x = r.left; x <= r.right; ++x)
     for (int y = r.top; y <= r.bottom; ++y) {
       if (e.animation.used >= e.animation.capacity) return;

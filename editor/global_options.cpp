@@ -110,9 +110,7 @@ bool moveScreen(Editor& e) {
   if (kept) {
     Page rotated{};
     pasteBlock(PasteSource{base}, rotated, column, row, kColumns, kRows, false, kRows);
-    putRect(edit, kWholePage, rotated);
-    if (e.animation.animationMode)
-      moveRecordedArea(e.animation, 1, 1, kColumns, kRows, column - 1, row - 1, e.pages.currentPage);
+    putRect(edit, kWholePage, rotated, RecordMove{std::nullopt, kWholePage, column - 1, row - 1});
   } else {
     putRect(edit, kWholePage, restoreCopy(e.pages, e.pages.currentPage));
   }

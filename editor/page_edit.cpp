@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "picture/animation_buffer.h"
+#include "picture/page_writes.h"
+#include "picture/record_apply.h"
 #include "display/layers.h"
 #include "editor/editor.h"
 
@@ -45,7 +47,7 @@ void recordRows(const PageEdit& edit, int top, int bottom, int by) {
 }
 
 bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording) {
-  Page& page = currentPageImage(edit.pages);
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const bool changed = cellAt(page, column, row) != cell;
   setCellAt(page, column, row, cell);
   refreshCell(edit.pages, edit.colours, edit.area, edit.video, column, row);
@@ -56,7 +58,7 @@ bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording rec
 }
 
 void shiftRowRight(const PageEdit& edit, int column, int row) {
-  Page& page = currentPageImage(edit.pages);
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const auto from = page.begin() + cellOffset(column, row);
   const auto last = page.begin() + cellOffset(kColumns, row);
   std::copy_backward(from, last, last + 2);
@@ -67,7 +69,7 @@ void shiftRowRight(const PageEdit& edit, int column, int row) {
 }
 
 void shiftRowLeft(const PageEdit& edit, int column, int row, Cell fill) {
-  Page& page = currentPageImage(edit.pages);
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const auto to = page.begin() + cellOffset(column, row);
   const auto end = page.begin() + cellOffset(kColumns, row) + 2;
   std::copy(to + 2, end, to);
@@ -82,7 +84,7 @@ void insertRow(const PageEdit& edit, int row, Cell fill) {
   if (row < 1 || row > kRows) return;
   recordRows(edit, kRows, kRows, 0);
   recordRows(edit, row, kRows - 1, 1);
-  Page& page = currentPageImage(edit.pages);
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const auto from = page.begin() + cellOffset(1, row);
   std::copy_backward(from, page.begin() + cellOffset(1, kRows), page.end());
   fillWords(&*from, kColumns, fill, 2);
@@ -94,7 +96,7 @@ void deleteRow(const PageEdit& edit, int row, Cell fill) {
   if (row < 1 || row > kRows) return;
   recordRows(edit, row, row, 0);
   recordRows(edit, row + 1, kRows, -1);
-  Page& page = currentPageImage(edit.pages);
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   std::copy(page.begin() + cellOffset(1, row + 1), page.end(), page.begin() + cellOffset(1, row));
   fillWords(page.data() + cellOffset(1, kRows), kColumns, fill, 2);
   refreshRegion(edit.pages, edit.colours, edit.video, 1, row, kColumns, editRows(edit.area));
@@ -103,7 +105,7 @@ void deleteRow(const PageEdit& edit, int row, Cell fill) {
 
 void clearPage(const PageEdit& edit, Cell fill) {
   recordRows(edit, 1, kRows, 0);
-  Page& page = currentPageImage(edit.pages);
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   fillWords(page.data(), kColumns * kRows, fill, 2);
   refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
   edit.pages.pageSaved[static_cast<std::size_t>(edit.pages.currentPage - 1)] = true;
@@ -116,8 +118,14 @@ void clearEveryPage(const PageEdit& edit, const Colours& colours) {
   refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
 }
 
-void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
-  Page& page = currentPageImage(edit.pages);
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordMove& records) {
+  if (edit.animation.animationMode) {
+    const int page = edit.pages.currentPage;
+    if (const auto& d = records.dropped) dropRecordedArea(edit.animation, d->left, d->top, d->right, d->bottom, page);
+    if (const auto& m = records.moved)
+      moveRecordedArea(edit.animation, m->left, m->top, m->right, m->bottom, records.columns, records.rows, page);
+  }
+  Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const auto width = static_cast<std::size_t>(rectWidth(rect)) * 2;
   for (int row = rect.top; row <= rect.bottom; ++row) {
     const int at = cellOffset(rect.left, row);
@@ -130,11 +138,26 @@ void putRect(const PageEdit& edit, const CellRect& rect, const Page& source) {
 
 void putPage(const PageEdit& edit, int n, const Page& image) {
   if (n < 1 || n > edit.pages.pageCount) return;
-  pageImage(edit.pages, n) = image;
+  writablePage(edit.pages, n) = image;
   edit.pages.pageSaved[static_cast<std::size_t>(n - 1)] = false;
-  if (n > edit.pages.currentPage) edit.pages.behindImageFor = kBehindImageStale;
   if (n == edit.pages.currentPage || edit.pages.layersShown) refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
 }
+
+void applyRecords(const PageEdit& edit, std::span<const AnimationRecord> records) {
+  // The behind image changes at the places alone: mended there, it need not be made again.
+  const bool behindWasCurrent = behindImageCurrent(edit.pages);
+  for (const AnimationRecord& r : records) applyRecord(edit.pages, r.where, r.what);
+  int shown = -1;  // the cell undo brings the same place on every page
+  for (const AnimationRecord& r : records) {
+    const RecordPlace place = recordPlace(r.where, edit.pages.pageCount);
+    if (!place.valid || place.offset == shown) continue;
+    shown = place.offset;
+    mendBehindImage(edit.pages, edit.colours, place.offset, behindWasCurrent);
+    refreshCell(edit.pages, edit.colours, edit.area, edit.video, whereColumn(r.where), whereRow(r.where));
+  }
+}
+
+void putAllPages(const PageEdit& edit, const std::vector<Page>& pages) { replaceAllPages(edit.pages, pages); }
 
 void restoreRow(const PageEdit& edit, int row) {
   if (row < 1 || row > kRows) return;

@@ -3,6 +3,10 @@
 // goes through here, so that each change is written, marked unsaved, shown through the
 // layers and, in Animator mode, recorded in the same way.
 #pragma once
+#include <optional>
+#include <span>
+#include <vector>
+
 #include "picture/animation_record.h"
 #include "core/cell.h"
 #include "picture/page_store.h"
@@ -56,20 +60,40 @@ void clearPage(const PageEdit& edit, Cell fill);
 // the recording is emptied; the current page is shown. The caller takes the undo point.
 void clearEveryPage(const PageEdit& edit, const Colours& colours);
 
+// What a write that moves cells about the current page does to their records, in
+// Animator mode: first the records of `dropped` go (cells the moved ones now cover),
+// then those of `moved` move by columns, rows (wrapping at the page's edges).
+struct RecordMove {
+  std::optional<CellRect> dropped;
+  std::optional<CellRect> moved;
+  int columns = 0;
+  int rows = 0;
+};
+
 // The rectangle of source goes into the same place of the current page and is shown
-// (as far as it lies in the editable rows).
-// It is neither marked nor recorded: loads and Restore Current Line keep their own
-// account of what is saved and recorded.
-void putRect(const PageEdit& edit, const CellRect& rect, const Page& source);
+// (as far as it lies in the editable rows); its records follow `records`. No new
+// records are made and nothing is marked: loads and Restore Current Line keep their
+// own account of what is saved, and each command counts itself as a change.
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordMove& records = {});
 
 // Page n (any page) becomes image: it is marked unsaved, the layers behind the current
 // Page are rebuilt when it lies behind it, and the current Page is shown. Not recorded.
 void putPage(const PageEdit& edit, int n, const Page& image);
 
+// Every page becomes its image in pages (as many as both have), as an undo puts them
+// back. Neither marked nor recorded nor shown: the caller settles what counts as saved,
+// chooses the page and shows it.
+void putAllPages(const PageEdit& edit, const std::vector<Page>& pages);
+
 // Restore Current Line: puts row back as it was in the restore copy and shows it. Row
 // 0 restores nothing: in Animator mode the caller has put the recording back first, and
 // an abandoned block operation wants only that.
 void restoreRow(const PageEdit& edit, int row);
+
+// The records' cells go into their pages as a replay puts them (a movement record, or
+// one naming a cell the pages lack, changes nothing) and their places are shown as the
+// layers now make them. Neither marked nor recorded: the records are the recording's.
+void applyRecords(const PageEdit& edit, std::span<const AnimationRecord> records);
 
 // The recording hooks of the writes above; they do nothing outside Animator mode.
 // recordEdit: the cell at column, row of page was written. recordShift: the cells of

@@ -104,7 +104,6 @@ void paint(Editor& e) {
   if (recording) {
     // The recording wins: whatever it could not hold (a full buffer) goes away again.
     replay(e, e.animation.limit, true);
-    e.pages.behindImageFor = kBehindImageStale;
     refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   }
   takeUndoPoint(e);

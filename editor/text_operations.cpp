@@ -90,16 +90,15 @@ void alignRow(Editor& e, std::uint8_t option, int row, int left, int right) {
   for (int i = 0; i < n; ++i) setCellAt(moved, column + i, row, cellAt(page, text.first + i, row));
   const int from = std::min(text.first, column), to = std::max(text.last, column + n - 1);
 
-  if (e.animation.animationMode) {
-    // The cells the text now covers lose their own records, which could come later than
-    // the text's and would cover it again in a replay; then the text's records move.
-    const int coveredFrom = shift > 0 ? std::max(column, text.last + 1) : column;
-    const int coveredTo = shift > 0 ? column + n - 1 : std::min(column + n - 1, text.first - 1);
-    if (coveredFrom <= coveredTo)
-      dropRecordedArea(e.animation, coveredFrom, row, coveredTo, row, e.pages.currentPage);
-    moveRecordedArea(e.animation, text.first, row, text.last, row, shift, 0, e.pages.currentPage);
-  }
-  putRect(pageEdit(e), CellRect{from, row, to, row}, moved);
+  // The cells the text now covers lose their own records, which could come later than
+  // the text's and would cover it again in a replay; then the text's records move.
+  RecordMove records;
+  records.moved = CellRect{text.first, row, text.last, row};
+  records.columns = shift;
+  const int coveredFrom = shift > 0 ? std::max(column, text.last + 1) : column;
+  const int coveredTo = shift > 0 ? column + n - 1 : std::min(column + n - 1, text.first - 1);
+  if (coveredFrom <= coveredTo) records.dropped = CellRect{coveredFrom, row, coveredTo, row};
+  putRect(pageEdit(e), CellRect{from, row, to, row}, moved, records);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "display/dos_errors.h"
 #include "display/layers.h"
 #include "picture/page_store.h"
+#include "picture/page_writes.h"
 #include "formats/ansi_reader.h"
 
 namespace vx {
@@ -34,7 +35,7 @@ constexpr int kLastColumn = kColumns;
 constexpr int kLastRow = kRows;
 
 void storeCell(PageStore& pages, int page, int column, int row, std::uint16_t cell) {
-  Page& image = pageImage(pages, page);
+  Page& image = writablePage(pages, page);
   const auto at = static_cast<std::size_t>(cellOffset(column, row));
   image[at] = static_cast<std::uint8_t>(cell & 0xFF);
   image[at + 1] = static_cast<std::uint8_t>(cell >> 8);

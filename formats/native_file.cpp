@@ -4,8 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/animation_buffer.h"
 #include "core/dos_results.h"
+#include "picture/animation_buffer.h"
+#include "picture/page_writes.h"
 
 namespace vx {
 namespace {
@@ -143,7 +144,7 @@ struct Reader {
     for (int k = 1; k <= stored; ++k) {
       if (header.pageEmpty[static_cast<std::size_t>(k - 1)] != 0) continue;
       if (!read(page.data(), page.size())) return;
-      pageImage(state.pages, k) = page;
+      writablePage(state.pages, k) = page;
       if (static_cast<int>(state.pages.restoreCopies.size()) >= k) restoreCopy(state.pages, k) = page;
     }
     loaded();

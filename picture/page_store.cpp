@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "picture/page_writes.h"
+
 namespace vx {
 
 Attribute composeAttribute(int foreground, int background) {
@@ -51,11 +53,20 @@ PageStore makePageStore(int pageCount, const Colours& startColours) {
   return store;
 }
 
-Page& pageImage(PageStore& store, int n) { return store.pages[n - 1]; }
 const Page& pageImage(const PageStore& store, int n) { return store.pages[n - 1]; }
-Page& currentPageImage(PageStore& store) { return pageImage(store, store.currentPage); }
 const Page& currentPageImage(const PageStore& store) { return pageImage(store, store.currentPage); }
 Page& restoreCopy(PageStore& store, int n) { return store.restoreCopies[n - 1]; }
+const Page& restoreCopy(const PageStore& store, int n) { return store.restoreCopies[n - 1]; }
+
+Page& writablePage(PageStore& store, int n) {
+  if (n > store.behindImageFor) store.behindImageFor = kBehindImageStale;
+  return store.pages[static_cast<std::size_t>(n - 1)];
+}
+
+void replaceAllPages(PageStore& store, const std::vector<Page>& pages) {
+  const std::size_t count = std::min(store.pages.size(), pages.size());
+  for (std::size_t n = 0; n < count; ++n) writablePage(store, static_cast<int>(n + 1)) = pages[n];
+}
 
 bool selectPage(PageStore& store, int n) {
   if (!validPage(store, n)) return false;
@@ -73,7 +84,7 @@ bool commitRow(PageStore& store, int row) {
   store.rowChanged = false;
   if (row >= 1 && row <= kRows) {
     const int at = cellOffset(1, row);
-    std::copy_n(currentPageImage(store).begin() + at, kRowBytes, restoreCopy(store, store.currentPage).begin() + at);
+    std::copy_n(pageImage(store, store.currentPage).begin() + at, kRowBytes, restoreCopy(store, store.currentPage).begin() + at);
   }
   return true;
 }
@@ -85,15 +96,17 @@ void snapshotPages(PageStore& store, bool animationMode) {
   if (animationMode) {
     std::copy(store.pages.begin(), store.pages.end(), store.restoreCopies.begin());
   } else {
-    restoreCopy(store, store.currentPage) = currentPageImage(store);
+    restoreCopy(store, store.currentPage) = pageImage(store, store.currentPage);
   }
 }
 
 void clearAllPages(PageStore& store, const Colours& colours) {
   // The behind image of blank Pages is blank too, so it stays valid for whatever
   // Page it was built for.
+  const int behindImageFor = store.behindImageFor;
   fillPage(store.behindImage, eraseCell(colours));
-  for (Page& page : store.pages) page = store.behindImage;
+  for (int n = 1; n <= static_cast<int>(store.pages.size()); ++n) writablePage(store, n) = store.behindImage;
+  store.behindImageFor = behindImageFor;
 }
 
 bool isPageEmpty(const Page& page) {

@@ -50,6 +50,8 @@ struct PageStore {
   int currentPage = 1;
   bool layersShown = false;    // current Page over the Pages behind it
   Page behindImage{};          // composite of the Pages behind behindImageFor
+  // Set by picture/layer_rule.h; every write of a Page behind it makes it stale
+  // (picture/page_writes.h), so that it never shows a Page as it was.
   int behindImageFor = kBehindImageStale;
   bool rowChanged = false;     // the current Page was typed into since the row was committed
   Page blankPage{};            // spaces in the start-up pen colours
@@ -60,12 +62,11 @@ struct PageStore {
 // counted: the result's pageCount says how many exist, 0 if none could be had.
 PageStore makePageStore(int pageCount, const Colours& startColours);
 
-// Page n (1-based, 1..pageCount).
-Page& pageImage(PageStore& store, int n);
+// Page n (1-based, 1..pageCount), to read. Writes go through picture/page_writes.h.
 const Page& pageImage(const PageStore& store, int n);
-Page& currentPageImage(PageStore& store);
 const Page& currentPageImage(const PageStore& store);
 Page& restoreCopy(PageStore& store, int n);
+const Page& restoreCopy(const PageStore& store, int n);
 
 // Makes Page n the one every edit goes to. A number outside 1..pageCount changes
 // nothing and answers false. The caller redraws the page indicator and the screen.

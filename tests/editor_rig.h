@@ -16,6 +16,7 @@
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
 #include "editor/startup.h"
+#include "picture/page_writes.h"
 #include "tests/screen_text.h"
 
 namespace vx::test {
@@ -81,7 +82,7 @@ struct EditorRig {
   Attribute pageAttr(int column, int row) const { return cellAttribute(cellAt(page(), column, row)); }
   Cell pageCell(int page, int column, int row) const { return cellAt(pageImage(editor->pages, page), column, row); }
   void put(int page, int column, int row, std::uint8_t character, Attribute attribute = 0x07) {
-    setCellAt(pageImage(editor->pages, page), column, row, makeCell(character, attribute));
+    setCellAt(writablePage(editor->pages, page), column, row, makeCell(character, attribute));
   }
 
   Cell screenCell(int column, int row) const { return cellAt(platform->display.memory, column, row); }

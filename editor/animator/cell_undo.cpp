@@ -4,8 +4,8 @@
 
 #include "picture/animation_buffer.h"
 #include "display/console.h"
-#include "display/layers.h"
 #include "editor/editor.h"
+#include "editor/page_edit.h"
 
 namespace vx {
 
@@ -15,7 +15,7 @@ void rebuildCell(Editor& e, std::uint16_t where) {
     b.replayPending = true;
     return;
   }
-  PageStore& store = e.pages;
+  const PageStore& store = e.pages;
   // Undone places come back as a space in the pen's foreground on black, whatever the
   // clear colour, as a replay from blank pages would draw them.
   std::array<std::uint16_t, kMaxPages> value;
@@ -26,24 +26,12 @@ void rebuildCell(Editor& e, std::uint16_t where) {
     if (isCellRecord(r) && r.what != 0 && wherePlace(r.where) == place)
       value[static_cast<std::size_t>(wherePage(r.where) - 1)] = r.what;
   }
-  const int column = whereColumn(where), row = whereRow(where), at = cellOffset(column, row);
+  std::array<AnimationRecord, kMaxPages> cells;
   for (int page = 1; page <= store.pageCount; ++page) {
-    const std::uint16_t cell = value[static_cast<std::size_t>(page - 1)];
-    Page& image = pageImage(store, page);
-    image[at] = static_cast<std::uint8_t>(cell & 0xFF);
-    image[at + 1] = static_cast<std::uint8_t>(cell >> 8);
+    const std::uint16_t placeOnPage = static_cast<std::uint16_t>(place | (page - 1));
+    cells[static_cast<std::size_t>(page - 1)] = {placeOnPage, value[static_cast<std::size_t>(page - 1)]};
   }
-  showPlace(e, column, row);
-}
-
-void showPlace(Editor& e, int column, int row) {
-  PageStore& store = e.pages;
-  // The behind image holds this place of the pages behind the current one; the rest of
-  // it is still right.
-  if (store.behindImageFor == store.currentPage)
-    composePages(store, store.behindImage, store.currentPage + 1, store.pageCount, cellOffset(column, row), 1, 1,
-                 eraseCell(e.colours));
-  refreshCell(store, e.colours, e.area, e.ui.video, column, row);
+  applyRecords(pageEdit(e), std::span(cells.data(), static_cast<std::size_t>(store.pageCount)));
 }
 
 void undoLastChange(Editor& e, int column, int row, int page) {

@@ -12,10 +12,6 @@ struct Editor;
 // anything: the whole picture is replayed before the next key instead.
 void rebuildCell(Editor& e, std::uint16_t where);
 
-// After a page's cell at the place changed: the place shown again as the layers now
-// make it (nothing below the editable rows).
-void showPlace(Editor& e, int column, int row);
-
 // Deletes the latest record at the place and rebuilds it; beeps when the place has
 // no record.
 void undoLastChange(Editor& e, int column, int row, int page);

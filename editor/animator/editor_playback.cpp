@@ -71,7 +71,6 @@ void replayIfPending(Editor& e) {
     const std::vector<Page> before = e.pages.pages;
     replay(e, a.limit, true);
     if (offScreen) {
-      e.pages.behindImageFor = kBehindImageStale;
       refreshScreen(e.pages, e.colours, e.area, e.ui.video);
     }
     // A replay that changed the pages (a full buffer could not hold the last command)

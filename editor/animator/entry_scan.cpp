@@ -80,7 +80,6 @@ void runMethod(Editor& e, const ScanMethod& method, ScanRect r) {
 }
 
 void showCurrentPage(Editor& e) {
-  e.pages.behindImageFor = kBehindImageStale;
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
 }
 

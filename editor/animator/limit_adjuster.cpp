@@ -11,7 +11,6 @@
 #include "core/text_screen.h"
 #include "display/console.h"
 #include "display/layers.h"
-#include "editor/animator/cell_undo.h"
 #include "editor/animator/editor_playback.h"
 #include "editor/animator/slot_dialogs.h"
 #include "editor/animator/slot_list.h"
@@ -19,6 +18,7 @@
 #include "editor/animator/usage_display.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
+#include "editor/page_edit.h"
 #include "help/help_contexts.h"
 #include "ui/message_line.h"
 
@@ -72,13 +72,8 @@ void showCounter(Editor& e) {
 
 // The cell goes into its page, and the place shows what the layers now make of it.
 void storeCell(Editor& e, std::uint16_t where, std::uint16_t cell) {
-  const int column = whereColumn(where), row = whereRow(where), page = wherePage(where);
-  if (column > kColumns || row > kRows || page > e.pages.pageCount) return;
-  Page& image = pageImage(e.pages, page);
-  const int at = cellOffset(column, row);
-  image[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(cell & 0xFF);
-  image[static_cast<std::size_t>(at + 1)] = static_cast<std::uint8_t>(cell >> 8);
-  showPlace(e, column, row);
+  const AnimationRecord record{where, cell};
+  applyRecords(pageEdit(e), std::span(&record, 1));
 }
 
 // One record forward: the change it made appears.

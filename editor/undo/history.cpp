@@ -7,6 +7,7 @@
 #include "display/layers.h"
 #include "editor/animator/usage_display.h"
 #include "editor/editor.h"
+#include "editor/page_edit.h"
 
 namespace vx {
 namespace {
@@ -99,7 +100,7 @@ void closeStep(Editor& e) {
 bool putBase(Editor& e, const HistoryStep& step, CursorPlace place) {
   History& h = e.history;
   if (!writeRecording(e.animation, h.base.records, h.base.limit)) return false;
-  e.pages.pages = h.base.pages;
+  putAllPages(pageEdit(e), h.base.pages);
   e.animation.markerComments = h.base.markerComments;
   e.animation.includeNames = h.base.includeNames;
   // A page the step touched is saved exactly when it is back to what was saved.
@@ -119,7 +120,6 @@ bool putBase(Editor& e, const HistoryStep& step, CursorPlace place) {
   // bring back what the undo took away.
   snapshotPages(e.pages, true);
   if (e.animation.animationMode) takeSnapshot(e.animation);
-  e.pages.behindImageFor = kBehindImageStale;
   e.ui.statusDirty = true;
   refreshScreen(e.pages, e.colours, e.area, e.ui.video);
   if (e.animation.animationMode) showUsage(e);

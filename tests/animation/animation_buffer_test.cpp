@@ -6,6 +6,7 @@
 
 #include "picture/animation_buffer.h"
 #include "picture/page_store.h"
+#include "picture/page_writes.h"
 
 namespace vx {
 namespace {
@@ -105,7 +106,7 @@ TEST(AnimationBuffer, RecordingBeforeTheEndLandsBetweenTheLimitAndTheTail) {
 
 TEST(AnimationBuffer, RecordCellTakesThePagesCell) {
   PageStore pages = makePageStore(2, Colours{});
-  pageImage(pages, 2)[static_cast<std::size_t>(cellOffset(80, 25))] = 'Z';
+  writablePage(pages, 2)[static_cast<std::size_t>(cellOffset(80, 25))] = 'Z';
   AnimationBuffer b = makeAnimationBuffer(4);
   recordCell(b, pages, 80, 25, 2);
   EXPECT_EQ(b.record(1), cell(80, 25, 2, makeCell('Z', 0x0F)));

@@ -1,5 +1,7 @@
 #include "core/drawing_platform.h"
 #include "picture/page_store.h"
+#include "picture/page_writes.h"
+#include "picture/record_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ struct Pages : ::testing::Test {
     fillWords(platform.display.memory.data(), kRows * kColumns, kSentinel, 2);
   }
   static void put(Page& page, int x, int y, std::uint16_t cell) { setCellAt(page, x, y, cell); }
-  void put(int n, int x, int y, std::uint16_t cell) { put(pageImage(store, n), x, y, cell); }
+  void put(int n, int x, int y, std::uint16_t cell) { put(writablePage(store, n), x, y, cell); }
   static std::uint16_t at(const Page& page, int x, int y) { return cellAt(page, x, y); }
   std::uint16_t shown(int x, int y) const { return at(platform.display.memory, x, y); }
   void show(int n, bool layers) {
@@ -92,7 +94,7 @@ TEST_F(Pages, BlankCellsLetThePageBehindShowThrough) {
 
 TEST_F(Pages, EmptyPageIsOneOfSpacesAndNulsOnBlackInAnyForeground) {
   make(1);
-  Page& page = pageImage(store, 1);
+  Page& page = writablePage(store, 1);
   put(page, 1, 1, makeCell(' ', 0x8C));
   put(page, 2, 1, makeCell(0, 0x0F));
   put(page, 80, 25, makeCell(' ', 0x09));
@@ -137,6 +139,68 @@ TEST_F(Pages, ChoosingAnotherPageRebuildsWhatLiesBehind) {
   EXPECT_EQ(store.currentPage, 2);
 }
 
+// Nobody tells the behind image that a Page behind changed: it sees the write itself,
+// while writes to the current Page or to those in front of it leave it standing.
+TEST_F(Pages, TheBehindImageFollowsEveryWriteToThePagesBehind) {
+  make(4);
+  show(2, true);
+  ASSERT_TRUE(behindImageCurrent(store));
+  put(1, 5, 5, makeCell('1', 0x07));
+  put(2, 6, 5, makeCell('2', 0x07));
+  EXPECT_TRUE(behindImageCurrent(store));
+  put(4, 7, 5, makeCell('4', 0x07));
+  EXPECT_FALSE(behindImageCurrent(store));
+  refreshScreen(store, colours, area, video);
+  EXPECT_EQ(shown(5, 5), at(store.blankPage, 5, 5));
+  EXPECT_EQ(shown(6, 5), makeCell('2', 0x07));
+  EXPECT_EQ(shown(7, 5), makeCell('4', 0x07));
+  // A run of records counts as a write of every Page, however it ended.
+  {
+    RecordedPages recorded(store);
+    recorded.apply(cellWhere(8, 5, 3), makeCell('3', 0x07));
+    refreshCell(store, colours, area, video, 8, 5);
+  }
+  refreshCell(store, colours, area, video, 8, 5);
+  EXPECT_EQ(shown(8, 5), makeCell('3', 0x07));
+}
+
+// The two see-through blanks: the layers' empty Cell and the animation's space on black.
+TEST(LayerRule, WhichBlanksLetThePagesBehindThrough) {
+  struct Case {
+    Cell cell;
+    bool empty, space;
+  };
+  const Case cases[] = {
+      {makeCell(' ', 0x07), true, true},   {makeCell(' ', 0x8E), true, true},  // foreground and blink do not count
+      {makeCell(0, 0x07), true, false},    {makeCell(' ', 0x17), false, false},
+      {makeCell(255, 0x07), false, false}, {makeCell('A', 0x00), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(letsThrough(c.cell, SeeThrough::EmptyCells), c.empty) << std::hex << c.cell;
+    EXPECT_EQ(letsThrough(c.cell, SeeThrough::SpacesOnly), c.space) << std::hex << c.cell;
+  }
+  // Over a NUL in front, the two rules see different Pages; past every blank, the back one.
+  PageStore store = makePageStore(3, Colours{});
+  setCellAt(writablePage(store, 1), 1, 1, makeCell(0, 0x07));
+  setCellAt(writablePage(store, 2), 1, 1, makeCell('2', 0x07));
+  const int offset = cellOffset(1, 1);
+  EXPECT_EQ(shownPage(store, 1, 3, offset), 2);
+  EXPECT_EQ(shownPage(store, 1, 3, offset, SeeThrough::SpacesOnly), 1);
+  EXPECT_EQ(shownPage(store, 1, 3, cellOffset(2, 1)), 3);
+}
+
+// A record naming a cell the Pages do not have changes nothing; a movement record neither.
+TEST(RecordApply, OnlyCellRecordsOfThePagesHeldAreStored) {
+  PageStore store = makePageStore(2, Colours{});
+  const PageStore before = store;
+  for (std::uint16_t where : {cellWhere(81, 1, 1), cellWhere(1, 26, 1), cellWhere(1, 1, 3)})
+    EXPECT_FALSE(applyRecord(store, where, makeCell('x', 0x07)).valid) << where;
+  EXPECT_TRUE(applyRecord(store, cellWhere(80, 25, 2), 0).valid);
+  EXPECT_EQ(store.pages, before.pages);
+  applyRecord(store, cellWhere(80, 25, 2), makeCell('x', 0x07));
+  EXPECT_EQ(cellAt(pageImage(store, 2), 80, 25), makeCell('x', 0x07));
+}
+
 TEST_F(Pages, LastPageLiesOverBlanksInTheCurrentForegroundOnTheClearBackground) {
   make(5);
   put(5, 1, 1, makeCell(' ', 0x07));
@@ -166,7 +230,7 @@ TEST_F(Pages, PageEightAlwaysShowsAlone) {
 
 TEST_F(Pages, RedrawsTouchOnlyTheirRectangleAndTheEditableRows) {
   make(1);
-  fillWords(pageImage(store, 1).data(), kRows * kColumns, makeCell('x', 0x07), 2);
+  fillWords(writablePage(store, 1).data(), kRows * kColumns, makeCell('x', 0x07), 2);
   refreshRegion(store, colours, video, 79, 24, 85, 30);  // runs off the page: cut to it
   refreshRegion(store, colours, video, 3, 2, 5, 4);
   for (int y = 1; y <= kRows; ++y)

@@ -158,7 +158,7 @@ TEST(Paint, AFullScreenMazeIsPaintedToItsLastCorridor) {
   for (unsigned seed : {1u, 2u, 3u}) {
     EditorRig rig("<Alt-P>B@");
     const Page maze = test::mazePage(seed);
-    pageImage(rig.e().pages, 1) = maze;
+    writablePage(rig.e().pages, 1) = maze;
     rig.e().area.cursorColumn = seed == 1 ? 1 : 41;  // open cells lie at odd places
     rig.e().area.cursorRow = seed == 1 ? 1 : 13;
     rig.runLoop();
@@ -373,8 +373,7 @@ void expectReplayGivesThePages(Editor& e, int step) {
                             isEmptyCell(cellCharacter(replayed), cellAttribute(replayed));
         ASSERT_TRUE(now == replayed || blanks) << "step " << step << " page " << p << " at " << x << "," << y;
       }
-  e.pages.pages = present;
-  e.pages.behindImageFor = kBehindImageStale;
+  replaceAllPages(e.pages, present);
 }
 
 TEST(FillsInAnimatorMode, ReplayingTheRecordingGivesThePages) {

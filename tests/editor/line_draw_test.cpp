@@ -75,7 +75,7 @@ std::string startDrawing(int column, int row, int characterSet) {
 // Rows of a picture put on the page with their first character at (left, top), in the
 // picture colour; spaces leave the page as it is.
 void paint(Editor& e, int left, int top, const std::vector<std::string>& rows) {
-  Page& page = currentPageImage(e.pages);
+  Page& page = writablePage(e.pages, e.pages.currentPage);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<std::uint8_t> row = codes(rows[r]);
     for (std::size_t c = 0; c < row.size(); ++c) {

@@ -21,6 +21,7 @@
 #include "editor/startup.h"
 #include "formats/ansi_writer.h"
 #include "tests/editor_rig.h"
+#include "picture/page_writes.h"
 
 namespace vx {
 namespace {
@@ -197,7 +198,7 @@ TEST(LoadSave, VexilonLoadAsksAboutOtherUnsavedPages) {
   request.format = 'V';
   saveFile(e, dir.dos("ALL.VX"), request);
   ASSERT_EQ(s.message(), "ALL.VX saved");
-  putText(pageImage(e.pages, 2), 1, 1, "WORK", 0x0F);
+  putText(writablePage(e.pages, 2), 1, 1, "WORK", 0x0F);
   e.pages.pageSaved[1] = false;
 
   loadCommand(e, "Load Screen", true);  // answered N
@@ -214,7 +215,7 @@ TEST(LoadSave, VexilonLoadAsksAboutOtherUnsavedPages) {
 TEST(LoadSave, MissingRawFileIsNotFoundAndLeavesThePage) {
   TempDir dir;
   Session s = started(dir);
-  putText(currentPageImage(s.e().pages), 1, 1, "KEEP", 0x1E);
+  putText(writablePage(s.e().pages, s.e().pages.currentPage), 1, 1, "KEEP", 0x1E);
   const Page before = s.page();
   for (const char* name : {"NONE.BIN", "NONE.ANS", "NONE.COM"}) {
     s.e().ui.message.pendingMessage.clear();
@@ -229,7 +230,7 @@ TEST(LoadSave, FailingSaveKeepsTheOldFileAndSaysWhy) {
   dir.write("PIC.ANS", "the old picture");
   dir.write("PIC.BIN", "the old cells");
   Session s = started(dir);
-  Page& page = currentPageImage(s.e().pages);
+  Page& page = writablePage(s.e().pages, s.e().pages.currentPage);
   for (int r = 1; r <= 23; ++r) putText(page, 1, r, std::string(80, static_cast<char>('A' + r % 26)), static_cast<Attribute>(r));
   s.e().pages.pageSaved.fill(false);
   refreshScreen(s.e().pages, s.e().colours, s.e().area, s.e().ui.video);
@@ -384,12 +385,12 @@ TEST(LoadSave, CorpusRoundTrip) {
       request.region = SaveRegion{1, 1, kColumns, editRows(e.area)};
       saveFile(e, dir.dos(form.name), request);
       ASSERT_TRUE(s.message().starts_with(std::string(form.name) + " saved")) << file << " " << s.message();
-      currentPageImage(e.pages).fill(0);
+      writablePage(e.pages, e.pages.currentPage).fill(0);
       loadFile(e, dir.dos(form.name), "Load Screen", true);
       e.animation.animationMode = false;
       const std::string difference = firstDifference(original, s.page(), editRows(e.area), form.exact);
       EXPECT_EQ(difference, "") << file.filename() << " as " << form.name;
-      currentPageImage(e.pages) = original;
+      writablePage(e.pages, e.pages.currentPage) = original;
     }
     fs::remove(dir.path / picture);
   }

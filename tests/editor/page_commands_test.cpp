@@ -17,6 +17,7 @@
 #include "help/help_contexts.h"
 #include "tests/editor_rig.h"
 #include "tests/temp_dir.h"
+#include "picture/page_writes.h"
 
 namespace vx {
 namespace {
@@ -150,7 +151,7 @@ EditorRig labelled(const std::string& keys, const std::function<void(Editor&)>& 
   for (int row = 1; row <= kRows; ++row) {
     const std::string label = "r" + std::to_string(row);
     for (std::size_t i = 0; i < label.size(); ++i)
-      setCellAt(pageImage(e.pages, 1), 1 + static_cast<int>(i), row, makeCell(static_cast<std::uint8_t>(label[i]), 0x07));
+      setCellAt(writablePage(e.pages, 1), 1 + static_cast<int>(i), row, makeCell(static_cast<std::uint8_t>(label[i]), 0x07));
   }
   snapshotPages(e.pages, true);
   if (more) more(e);
@@ -227,7 +228,7 @@ TEST(PageCommands, ClearPageOnAnUnchangedPageDoesNotOfferToSave) {
 
   // The blank cells take the clear colour; other pages stay unless all are cleared.
   auto otherPage = [](Editor& e) {
-    setCellAt(pageImage(e.pages, 2), 5, 5, makeCell('P', 7));
+    setCellAt(writablePage(e.pages, 2), 5, 5, makeCell('P', 7));
     e.colours.clearBackground = 2;
   };
   EditorRig one = labelled("<Alt-C>Y", otherPage);

@@ -16,6 +16,7 @@
 #include "picture/animation_buffer.h"
 #include "core/dos_files.h"
 #include "formats/dos_file_io.h"
+#include "picture/page_writes.h"
 
 namespace vx {
 namespace {
@@ -104,11 +105,11 @@ std::vector<AnimationRecord> recordingOf(const AnimationBuffer& animation) {
 
 TEST(SaveFileWrite, PageFormStoresOnlyPagesThatHoldSomething) {
   SaveFileState state = makeState(8);
-  put(pageImage(state.pages, 1), 1, 1, 'A', 0x07);
-  put(pageImage(state.pages, 3), 80, 25, 255, 0x07);  // a solid space is not empty
+  put(writablePage(state.pages, 1), 1, 1, 'A', 0x07);
+  put(writablePage(state.pages, 3), 80, 25, 255, 0x07);  // a solid space is not empty
   // Coloured foregrounds and NULs on black are still empty.
-  put(pageImage(state.pages, 5), 10, 10, ' ', 0x8C);
-  put(pageImage(state.pages, 6), 10, 10, 0, 0x0F);
+  put(writablePage(state.pages, 5), 10, 10, ' ', 0x8C);
+  put(writablePage(state.pages, 6), 10, 10, 0, 0x0F);
 
   const Bytes file = encode(state);
   ASSERT_EQ(file.size(), 153u + 2 * 4000);
@@ -150,7 +151,7 @@ TEST(SaveFileWrite, AnimatorFormHoldsTheRecordingInOrderWhateverTheLimit) {
     std::copy_n(recording.begin(), limit, state.animation.records.begin());
     std::copy(recording.begin() + limit, recording.end(), state.animation.records.end() - (6 - limit));
     state.animation.limit = limit;
-    put(pageImage(state.pages, 1), 1, 1, 'A', 0x07);
+    put(writablePage(state.pages, 1), 1, 1, 'A', 0x07);
 
     const Bytes file = encode(state);
     ASSERT_EQ(file.size(), 153u + 528 + 1040 + 4 * 6) << "limit " << limit;
@@ -229,7 +230,7 @@ TEST(SaveFileRoundTrip, LongerRecordingsKeepTheHighWordsOfTheirCountersInThePage
 
 TEST(SaveFileWrite, StopsAtTheFirstFailedWrite) {
   SaveFileState state = makeState(3);
-  for (int k = 1; k <= 3; ++k) pageImage(state.pages, k) = noisyPage(static_cast<unsigned>(k));
+  for (int k = 1; k <= 3; ++k) writablePage(state.pages, k) = noisyPage(static_cast<unsigned>(k));
   int calls = 0;
   std::string written;
   const ByteSink failsSecond = [&](std::string_view bytes) {
@@ -244,9 +245,9 @@ TEST(SaveFileWrite, StopsAtTheFirstFailedWrite) {
 
 TEST(SaveFileRoundTrip, PageFormRestoresPagesAndEditingState) {
   SaveFileState saved = makeState(5);
-  pageImage(saved.pages, 1) = noisyPage(1);
-  pageImage(saved.pages, 2) = noisyPage(2);
-  put(pageImage(saved.pages, 4), 40, 12, 'x', 0x1E);
+  writablePage(saved.pages, 1) = noisyPage(1);
+  writablePage(saved.pages, 2) = noisyPage(2);
+  put(writablePage(saved.pages, 4), 40, 12, 'x', 0x1E);
   saved.area = {80, 23, false};
   saved.pages.currentPage = 4;
   saved.pages.layersShown = true;
@@ -257,7 +258,7 @@ TEST(SaveFileRoundTrip, PageFormRestoresPagesAndEditingState) {
   saved.ruler[9] = static_cast<char>(kNoStop);
 
   SaveFileState loaded = makeState(5);
-  pageImage(loaded.pages, 3) = noisyPage(9);  // overwritten by a blank page
+  writablePage(loaded.pages, 3) = noisyPage(9);  // overwritten by a blank page
   loaded.pages.pageSaved.fill(false);
   loaded.pages.behindImageFor = 1;
   loaded.markedBlock = {10, 10, 20, 20};
@@ -302,7 +303,7 @@ TEST(SaveFileRoundTrip, PageFormRestoresPagesAndEditingState) {
 TEST(SaveFileRoundTrip, AnimatorFormRestoresTheRecordingWithItsGap) {
   const SaveFileState saved = animatorState();
   SaveFileState loaded = makeState(8, 100);
-  pageImage(loaded.pages, 2) = noisyPage(4);
+  writablePage(loaded.pages, 2) = noisyPage(4);
   const SaveFileLoad load = decode(encode(saved), loaded);
 
   EXPECT_EQ(load.status, SaveFileLoadStatus::Loaded);
@@ -329,7 +330,7 @@ TEST(SaveFileRead, VersionRule) {
     setVersion(file, c.version);
     SaveFileState state = makeState(2);
     state.area.cursorColumn = 44;
-    pageImage(state.pages, 1) = noisyPage(7);
+    writablePage(state.pages, 1) = noisyPage(7);
     const SaveFileLoad load = decode(file, state);
     EXPECT_EQ(load.fileVersion, c.version);
     if (c.loads) {
@@ -346,7 +347,7 @@ TEST(SaveFileRead, VersionRule) {
 
 TEST(SaveFileRead, PagesAndCurrentPageFitTheProgram) {
   SaveFileState saved = makeState(8);
-  for (int k = 1; k <= 8; ++k) pageImage(saved.pages, k) = noisyPage(static_cast<unsigned>(k));
+  for (int k = 1; k <= 8; ++k) writablePage(saved.pages, k) = noisyPage(static_cast<unsigned>(k));
   saved.pages.currentPage = 6;
   const Bytes eightPages = encode(saved);
 
@@ -413,8 +414,8 @@ struct Malformed {
 Bytes pagesFile() {
   SaveFileState state = makeState(3);
   state.area.cursorColumn = 33;
-  pageImage(state.pages, 1) = noisyPage(1);
-  pageImage(state.pages, 2) = noisyPage(2);
+  writablePage(state.pages, 1) = noisyPage(1);
+  writablePage(state.pages, 2) = noisyPage(2);
   return encode(state);
 }
 
@@ -562,7 +563,7 @@ TEST(SaveFileRead, MalformedFiles) {
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.name);
     SaveFileState state = makeState(c.pageCount, c.capacity);
-    pageImage(state.pages, 1) = kUntouched;
+    writablePage(state.pages, 1) = kUntouched;
     const SaveFileLoad load = decode(c.file(), state);
     EXPECT_EQ(load.status, c.status);
     EXPECT_EQ(load.message, c.message);
@@ -587,7 +588,7 @@ class SaveFileOnDisk : public testing::Test {
 
 TEST_F(SaveFileOnDisk, SavesAndLoadsThroughTheFileLayer) {
   SaveFileState saved = makeState(2);
-  pageImage(saved.pages, 2) = noisyPage(3);
+  writablePage(saved.pages, 2) = noisyPage(3);
   saved.pages.pageSaved.fill(false);
   std::ofstream(dir + "/demo.vx") << "an older file";
 
@@ -612,7 +613,7 @@ int saveBeyondFileSizeLimit(const std::string& dosDir) {
   DosFiles f;
   if (!f.changeDirectory(dosDir)) return 2;
   SaveFileState state = makeState(2);
-  pageImage(state.pages, 1) = noisyPage(1);
+  writablePage(state.pages, 1) = noisyPage(1);
   state.pages.pageSaved.fill(false);
   const SaveFileSave save = saveSaveFile(f, "DEMO.VX", state);
   if (save.saveErrorCode != dos::DiskFull || !save.beep) return 3;

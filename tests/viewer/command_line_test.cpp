@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "viewer_rig.h"
+#include "picture/page_writes.h"
 
 namespace vx::test {
 namespace {
@@ -50,7 +51,7 @@ TEST(ViewerCommandLine, PathsAreShownWholeAndScriptWordsKeepTheirGrammar) {
   SaveFileState neon = eightBlankPages();
   const std::string neonText = "NEON";
   for (std::size_t i = 0; i < neonText.size(); ++i)
-    pageImage(neon.pages, 1)[cellOffset(static_cast<int>(i) + 1, 8)] = static_cast<std::uint8_t>(neonText[i]);
+    writablePage(neon.pages, 1)[cellOffset(static_cast<int>(i) + 1, 8)] = static_cast<std::uint8_t>(neonText[i]);
   dir.write("art/neon.vx", savedFile(neon));
   // A word of an option file that names a file is that file; inside a quote it is text.
   dir.write("show.lst", "art/moon.ans /m1,5\"LISTED\"\r\n/m1,7\"see art/sun.ans here\"\r\n");

@@ -8,6 +8,7 @@
 
 #include "viewer/script.h"
 #include "viewer_rig.h"
+#include "picture/page_writes.h"
 
 namespace vx::test {
 namespace {
@@ -16,7 +17,7 @@ constexpr std::string_view kPressAnyKey = " - Press Any Key to Continue";
 
 std::string demoSaveFile(const std::string& text) {
   SaveFileState state = eightBlankPages();
-  for (std::size_t i = 0; i < text.size(); ++i) pageImage(state.pages, 1)[i * 2] = static_cast<std::uint8_t>(text[i]);
+  for (std::size_t i = 0; i < text.size(); ++i) writablePage(state.pages, 1)[i * 2] = static_cast<std::uint8_t>(text[i]);
   return savedFile(state);
 }
 

@@ -14,6 +14,7 @@
 #include "formats/native_file.h"
 #include "viewer/show_file.h"
 #include "viewer_rig.h"
+#include "picture/page_writes.h"
 
 namespace vx::test {
 namespace {
@@ -25,7 +26,7 @@ void putText(Page& page, int column, int row, std::string_view text) {
 // A save file of eight pages, each page's number written on its first row.
 std::string eightPageFile(int currentPage) {
   SaveFileState state = eightBlankPages();
-  for (int k = 1; k <= 8; ++k) putText(pageImage(state.pages, k), 1, 1, "PAGE " + std::to_string(k));
+  for (int k = 1; k <= 8; ++k) putText(writablePage(state.pages, k), 1, 1, "PAGE " + std::to_string(k));
   state.pages.currentPage = currentPage;
   return savedFile(state);
 }
@@ -156,8 +157,8 @@ TEST(ViewerShow, SaveFilesBeyondTheViewersMemoryWarn) {
 std::string typedAnimation() {
   SaveFileState state = eightBlankPages();
   state.pages.layersShown = true;
-  putText(pageImage(state.pages, 1), 1, 2, "ABC");
-  putText(pageImage(state.pages, 2), 1, 3, "E");
+  putText(writablePage(state.pages, 1), 1, 2, "ABC");
+  putText(writablePage(state.pages, 2), 1, 3, "E");
   const AnimationRecord records[] = {{cellWhere(1, 2, 1), 0x0741}, {cellWhere(1, 3, 2), 0x0745},
                                      {cellWhere(2, 2, 1), 0x0742}, {0x0108, 0},
                                      {cellWhere(3, 2, 1), 0x0743}, {cellWhere(4, 2, 1), 0x0744}};
