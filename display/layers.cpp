@@ -38,11 +38,12 @@ bool layered(const PageStore& store) { return store.layersShown && store.current
 }  // namespace
 
 void refreshRegion(PageStore& store, const Colours& colours, Video video, int x1, int y1, int x2, int y2) {
-  const Page& behind = behindImage(store, colours);
   const Span2D r = clipToPage(x1, y1, x2, y2);
   if (r.empty()) return;
   const Page& page = currentPageImage(store);
   const bool overBehind = layered(store);
+  // Without layers the pages behind are never looked at, nor composed.
+  const Page& behind = overBehind ? behindImage(store, colours) : page;
   // Whole rows go to the display as one run each: a run per Cell would be far slower
   // when every store waits for a retrace.
   std::array<std::uint8_t, kRowBytes> run;
@@ -63,19 +64,18 @@ void refreshScreen(PageStore& store, const Colours& colours, const EditArea& are
 
 void refreshCell(PageStore& store, const Colours& colours, const EditArea& area, Video video, int x, int y) {
   if (x < 1 || x > kColumns || y < 1 || y > editRows(area) || y > kRows) return;
-  const Page& behind = behindImage(store, colours);
   const Page& page = currentPageImage(store);
   const int at = cellOffset(x, y);
   // The same rule as a whole redraw, so that a Cell looks the same however it was drawn.
-  const Page& source = layered(store) && emptyAt(page, at) ? behind : page;
+  const Page& source = layered(store) && emptyAt(page, at) ? behindImage(store, colours) : page;
   showCell(video, makeCell(source[at], source[at + 1]), at);
 }
 
 Page shownPicture(PageStore& store, const Colours& colours) {
-  const Page& behind = behindImage(store, colours);
   const Page& page = currentPageImage(store);
   Page picture = page;
   if (!layered(store)) return picture;
+  const Page& behind = behindImage(store, colours);
   for (int at = 0; at < kPageBytes; at += 2)
     if (emptyAt(page, at)) copyCell(behind, picture.data() + at, at);
   return picture;

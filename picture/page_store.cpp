@@ -58,11 +58,6 @@ const Page& currentPageImage(const PageStore& store) { return pageImage(store, s
 Page& restoreCopy(PageStore& store, int n) { return store.restoreCopies[n - 1]; }
 const Page& restoreCopy(const PageStore& store, int n) { return store.restoreCopies[n - 1]; }
 
-Page& writablePage(PageStore& store, int n) {
-  if (n > store.behindImageFor) store.behindImageFor = kBehindImageStale;
-  return store.pages[static_cast<std::size_t>(n - 1)];
-}
-
 void replaceAllPages(PageStore& store, const std::vector<Page>& pages) {
   const std::size_t count = std::min(store.pages.size(), pages.size());
   for (std::size_t n = 0; n < count; ++n) writablePage(store, static_cast<int>(n + 1)) = pages[n];

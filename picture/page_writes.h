@@ -10,7 +10,10 @@ namespace vx {
 
 // Page n (1..pageCount) to write into. Asking counts as a write: a behind image that
 // holds the Page is stale from now on.
-Page& writablePage(PageStore& store, int n);
+inline Page& writablePage(PageStore& store, int n) {
+  if (n > store.behindImageFor) store.behindImageFor = kBehindImageStale;
+  return store.pages[static_cast<std::size_t>(n - 1)];
+}
 
 // Every Page at once (as many as the store has), counted as written.
 void replaceAllPages(PageStore& store, const std::vector<Page>& pages);
