@@ -8,11 +8,10 @@
 #include <string>
 #include <variant>
 
-#include "picture/animation_buffer.h"
-#include "picture/page_writes.h"
 #include "core/headless/headless_platform.h"
 #include "editor/editor.h"
 #include "editor/edit_loop.h"
+#include "editor/page_edit.h"
 #include "editor/startup.h"
 #include "editor/undo/history.h"
 #include "tests/maze.h"
@@ -40,10 +39,10 @@ struct LoopedEditor {
   // The picture, recorded cell by cell in Animator mode, as a fresh history's start.
   void draw(const Page& picture) {
     Editor& e = *editor;
-    writablePage(e.pages, 1) = picture;
-    if (e.animation.animationMode)
-      for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column) recordCell(e.animation, e.pages, column, row, 1);
+    const PageEdit edit = pageEdit(e);
+    for (int row = 1; row <= kRows; ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        putCell(edit, column, row, cellAt(picture, column, row), Recording::Always);
     startHistory(e);
   }
 };
