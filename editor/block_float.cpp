@@ -10,7 +10,6 @@
 #include "display/layers.h"
 #include "display/video.h"
 #include "editor/animator/undo_point.h"
-#include "editor/block_recording.h"
 #include "editor/edit_loop.h"
 #include "editor/editor.h"
 #include "editor/page_edit.h"
@@ -72,16 +71,21 @@ void showFloating(Editor& e, const Floating& f) {
 }
 
 // Lays the real cells of the block (not the highlighted preview) into the base at the
-// cursor, and records them.
-void stamp(Editor& e, Floating& f) {
+// cursor and puts the base on the page, recorded. True when the page showed something
+// else than the base it now holds: the floating block.
+bool stamp(Editor& e, Floating& f) {
   const Page& source = restoreCopy(e.pages, f.originPage);
-  const BlockPlacement placement{f.block, f.originPage, e.pages.currentPage, e.area.cursorColumn,
-                                 e.area.cursorRow, f.under, f.baseImage, lastRow(e)};
-  if (f.firstPlacementPending) recordMovedBlock(e.animation, placement);
-  else recordCopiedBlock(e.animation, placement, source);
-  pasteBlock(PasteSource{source, f.block.left, f.block.top}, f.baseImage, e.area.cursorColumn, e.area.cursorRow,
+  Page landed = f.baseImage;
+  pasteBlock(PasteSource{source, f.block.left, f.block.top}, landed, e.area.cursorColumn, e.area.cursorRow,
              f.width, f.height, f.under, lastRow(e));
+  const bool floating = currentPageImage(e.pages) != landed;
+  const BlockPlacement placement{f.block,     f.originPage, e.pages.currentPage, e.area.cursorColumn,
+                                 e.area.cursorRow, f.under, f.baseImage,          lastRow(e),
+                                 source,      f.firstPlacementPending};
+  putRect(pageEdit(e), kWholePage, landed, placement);
+  f.baseImage = landed;
   f.firstPlacementPending = false;
+  return floating;
 }
 
 // The floating block is lifted off the page: the page keeps what was stamped on it.
@@ -220,8 +224,8 @@ void floatBlock(Editor& e, const CellRect& block, bool move) {
     putEverythingBack(e);
     return;
   }
-  stamp(e, f);
-  liftOff(e, f);
+  // Lifting the floating block off the page leaves it unsaved.
+  if (stamp(e, f)) putPage(pageEdit(e), e.pages.currentPage, f.baseImage);
   if (!f.under) {
     // The marked block follows; where it wrapped round an edge it keeps the part
     // inside the page, so that later operations stay on the page.

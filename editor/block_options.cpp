@@ -9,7 +9,6 @@
 #include "editor/animator/undo_point.h"
 #include "editor/block_float.h"
 #include "editor/block_load.h"
-#include "editor/block_recording.h"
 #include "editor/editor.h"
 #include "editor/fill_options.h"
 #include "editor/load_save.h"
@@ -52,16 +51,16 @@ void deleteBlock(Editor& e, const CellRect& b) {
     std::copy(rowStart + (b.right) * 2, rowStart + kRowBytes, rowStart + (b.left - 1) * 2);
     fillWords(rowStart + (kColumns - width) * 2, width, eraseCell(e.colours), 2);
   }
-  putRect(pageEdit(e), CellRect{b.left, b.top, kColumns, b.bottom}, page);
-  recordDeletedBlock(e.animation, b, e.pages.currentPage);
+  // The block's records go and those of the rest of each row move left with it.
+  const RecordMove records{b, CellRect{b.right + 1, b.top, kColumns, b.bottom}, -width, 0};
+  putRect(pageEdit(e), CellRect{b.left, b.top, kColumns, b.bottom}, page, records);
 }
 
 void eraseBlock(Editor& e, const CellRect& b) {
   Page page = currentPageImage(e.pages);
   for (int row = b.top; row <= b.bottom; ++row)
     fillWords(page.data() + cellOffset(b.left, row), rectWidth(b), eraseCell(e.colours), 2);
-  putRect(pageEdit(e), b, page);
-  recordErasedBlock(e.animation, b, e.pages.currentPage);
+  putRect(pageEdit(e), b, page, RecordMove{b, std::nullopt, 0, 0});
 }
 
 void rescanBlock(Editor& e, const CellRect& b) {

@@ -16,7 +16,7 @@
 #include "editor/status_line.h"
 #include "editor/undo/history.h"
 #include "help/help_file.h"
-#include "help/key_reader.h"
+#include "keys/key_reader.h"
 #include "settings/settings.h"
 #include "ui/ui_context.h"
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/text_screen.h"
-#include "picture/animation_buffer.h"
 #include "display/layers.h"
 #include "editor/animator/undo_point.h"
 #include "editor/edit_loop.h"
@@ -33,17 +32,7 @@ bool copyScreen(Editor& e) {
   const int n = answer - '0';
   const int current = e.pages.currentPage;
   if (n != current) {
-    putPage(pageEdit(e), n, currentPageImage(e.pages));
-    AnimationBuffer& a = e.animation;
-    if (a.animationMode) {
-      dropRecordedArea(a, 1, 1, kColumns, kRows, n);
-      copyPageRecords(a, current, n);
-      // Copies the recording could not hold: the pages go back to what it holds.
-      if (a.used == a.capacity) {
-        a.replayPending = true;
-        a.replaySpeed = 0;
-      }
-    }
+    putPage(pageEdit(e), n, currentPageImage(e.pages), PageCopy{current});
   }
   e.ui.message.pendingMessage = "Screen Copied into Page Number " + std::string(1, static_cast<char>(answer));
   return true;

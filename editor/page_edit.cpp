@@ -7,44 +7,11 @@
 #include "picture/record_apply.h"
 #include "display/layers.h"
 #include "editor/editor.h"
+#include "editor/page_records.h"
 
 namespace vx {
 
 PageEdit pageEdit(Editor& e) { return PageEdit{e.pages, e.colours, e.area, e.ui.video, e.animation}; }
-
-void recordEdit(const PageEdit& edit, int column, int row, int page) {
-  if (!edit.animation.animationMode) return;
-  recordCell(edit.animation, edit.pages, column, row, page);
-}
-
-void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, int by) {
-  if (!edit.animation.animationMode) return;
-  moveRecordedArea(edit.animation, fromColumn, row, toColumn, row, by, 0, edit.pages.currentPage);
-}
-
-namespace {
-
-// The cell at column, row of the current page is gone from it: so are its records, or
-// a replay would bring it back.
-void dropCellRecords(const PageEdit& edit, int column, int row) {
-  dropRecordedArea(edit.animation, column, row, column, row, edit.pages.currentPage);
-}
-
-}  // namespace
-
-void recordDelete(const PageEdit& edit, int column, int row) {
-  if (!edit.animation.animationMode) return;
-  dropCellRecords(edit, column, row);
-  // The recording now reproduces the row as it is: a replay asked for earlier would
-  // only draw it again.
-  edit.animation.replayPending = false;
-}
-
-void recordRows(const PageEdit& edit, int top, int bottom, int by) {
-  if (!edit.animation.animationMode || top > bottom) return;
-  if (by == 0) dropRecordedArea(edit.animation, 1, top, kColumns, bottom, edit.pages.currentPage);
-  else moveRecordedArea(edit.animation, 1, top, kColumns, bottom, 0, by, edit.pages.currentPage);
-}
 
 bool putCell(const PageEdit& edit, int column, int row, Cell cell, Recording recording) {
   Page& page = writablePage(edit.pages, edit.pages.currentPage);
@@ -62,7 +29,7 @@ void shiftRowRight(const PageEdit& edit, int column, int row) {
   const auto from = page.begin() + cellOffset(column, row);
   const auto last = page.begin() + cellOffset(kColumns, row);
   std::copy_backward(from, last, last + 2);
-  if (edit.animation.animationMode) dropCellRecords(edit, kColumns, row);
+  recordLost(edit, kColumns, row);
   recordShift(edit, row, column, kColumns - 1, 1);
   refreshRegion(edit.pages, edit.colours, edit.video, column, row, kColumns, row);
   markRowChanged(edit.pages);
@@ -118,13 +85,8 @@ void clearEveryPage(const PageEdit& edit, const Colours& colours) {
   refreshScreen(edit.pages, edit.colours, edit.area, edit.video);
 }
 
-void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordMove& records) {
-  if (edit.animation.animationMode) {
-    const int page = edit.pages.currentPage;
-    if (const auto& d = records.dropped) dropRecordedArea(edit.animation, d->left, d->top, d->right, d->bottom, page);
-    if (const auto& m = records.moved)
-      moveRecordedArea(edit.animation, m->left, m->top, m->right, m->bottom, records.columns, records.rows, page);
-  }
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordChange& records) {
+  recordWrite(edit, edit.pages.currentPage, records);
   Page& page = writablePage(edit.pages, edit.pages.currentPage);
   const auto width = static_cast<std::size_t>(rectWidth(rect)) * 2;
   for (int row = rect.top; row <= rect.bottom; ++row) {
@@ -136,8 +98,9 @@ void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, con
                 std::min(rect.bottom, editRows(edit.area)));
 }
 
-void putPage(const PageEdit& edit, int n, const Page& image) {
+void putPage(const PageEdit& edit, int n, const Page& image, const RecordChange& records) {
   if (n < 1 || n > edit.pages.pageCount) return;
+  recordWrite(edit, n, records);
   writablePage(edit.pages, n) = image;
   edit.pages.pageSaved[static_cast<std::size_t>(n - 1)] = false;
   if (n == edit.pages.currentPage || edit.pages.layersShown) refreshScreen(edit.pages, edit.colours, edit.area, edit.video);

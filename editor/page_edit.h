@@ -1,10 +1,12 @@
-// The one way edits reach a page. Every writer of the current page (typing, delete,
-// draw mode, loads, Restore Current Line, and later blocks, fills, paint and text)
-// goes through here, so that each change is written, marked unsaved, shown through the
-// layers and, in Animator mode, recorded in the same way.
+// The one way edits reach a page. Every writer of the pages (typing, delete, draw mode,
+// loads, Restore Current Line, blocks, fills, paint and text) goes through here, so
+// that each change is written, marked unsaved, shown through the layers and, in
+// Animator mode, recorded in the same way: callers say what a write means for the
+// recording and never move records themselves.
 #pragma once
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "picture/animation_record.h"
@@ -60,9 +62,9 @@ void clearPage(const PageEdit& edit, Cell fill);
 // the recording is emptied; the current page is shown. The caller takes the undo point.
 void clearEveryPage(const PageEdit& edit, const Colours& colours);
 
-// What a write that moves cells about the current page does to their records, in
-// Animator mode: first the records of `dropped` go (cells the moved ones now cover),
-// then those of `moved` move by columns, rows (wrapping at the page's edges).
+// What a write that moves cells about a page does to their records, in Animator mode:
+// first the records of `dropped` go (cells the moved ones now cover), then those of
+// `moved` move by columns, rows (wrapping at the page's edges).
 struct RecordMove {
   std::optional<CellRect> dropped;
   std::optional<CellRect> moved;
@@ -70,15 +72,46 @@ struct RecordMove {
   int rows = 0;
 };
 
+// One placement of a floating block: the marked block of the origin page laid at
+// (column, row) of page, wrapping at column 80 and at lastRow (the editable rows).
+// mask is the destination page as it was before the block landed; with under the
+// block lands only where that is empty. A move's first placement carries the block's
+// own records with it, so that the replay draws it where it now lies (records of the
+// places it covers go, and so do those of block cells that found no empty place);
+// a copy, or a later stamp of a move, records the cells of source anew where they
+// landed.
+struct BlockPlacement {
+  CellRect block;
+  int originPage = 1;
+  int page = 1;
+  int column = 1, row = 1;
+  bool under = false;
+  const Page& mask;
+  int lastRow = kRows;
+  const Page& source;
+  bool carriesRecords = false;
+};
+
+// The page written becomes a copy of page `from`, records and all: its own records go
+// and those of `from` are copied onto it.
+struct PageCopy {
+  int from = 1;
+};
+
+// What a write of whole cells means for the recording. Nothing: the cells are not
+// recorded (loads, previews, Restore Current Line, outside Animator mode).
+using RecordChange = std::variant<std::monostate, RecordMove, BlockPlacement, PageCopy>;
+
 // The rectangle of source goes into the same place of the current page and is shown
-// (as far as it lies in the editable rows); its records follow `records`. No new
-// records are made and nothing is marked: loads and Restore Current Line keep their
-// own account of what is saved, and each command counts itself as a change.
-void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordMove& records = {});
+// (as far as it lies in the editable rows); its records follow `records`. Nothing is
+// marked: loads and Restore Current Line keep their own account of what is saved, and
+// each command counts itself as a change.
+void putRect(const PageEdit& edit, const CellRect& rect, const Page& source, const RecordChange& records = {});
 
 // Page n (any page) becomes image: it is marked unsaved, the layers behind the current
-// Page are rebuilt when it lies behind it, and the current Page is shown. Not recorded.
-void putPage(const PageEdit& edit, int n, const Page& image);
+// Page are rebuilt when it lies behind it, and the current Page is shown. Its records
+// follow `records`.
+void putPage(const PageEdit& edit, int n, const Page& image, const RecordChange& records = {});
 
 // Every page becomes its image in pages (as many as both have), as an undo puts them
 // back. Neither marked nor recorded nor shown: the caller settles what counts as saved,
@@ -94,16 +127,5 @@ void restoreRow(const PageEdit& edit, int row);
 // one naming a cell the pages lack, changes nothing) and their places are shown as the
 // layers now make them. Neither marked nor recorded: the records are the recording's.
 void applyRecords(const PageEdit& edit, std::span<const AnimationRecord> records);
-
-// The recording hooks of the writes above; they do nothing outside Animator mode.
-// recordEdit: the cell at column, row of page was written. recordShift: the cells of
-// columns from..to of the current page's row moved by `by` columns, and their records
-// move with them instead of new ones being made. recordDelete: the cell's records go.
-void recordEdit(const PageEdit& edit, int column, int row, int page);
-void recordShift(const PageEdit& edit, int row, int fromColumn, int toColumn, int by);
-void recordDelete(const PageEdit& edit, int column, int row);
-// The records of the current page's rows top..bottom move by `by` rows (wrapping at
-// row 25), or go when `by` is 0.
-void recordRows(const PageEdit& edit, int top, int bottom, int by);
 
 }  // namespace vx

@@ -2,11 +2,12 @@
 // are up: Alt-H shows the topic of that number, and the mouse moves the cursor only in
 // the activities that say so.
 #pragma once
+#include "keys/key_reader.h"
 
 namespace vx::help {
 
 constexpr int None = 0;             // Alt-H does nothing
-constexpr int Editing = 1;          // the edit loop: the built-in quick reference
+constexpr int Editing = kEditLoopHelpContext;  // the edit loop: the built-in quick reference
 constexpr int ColourDialog = 2;
 constexpr int BlockMarking = 3;
 constexpr int BlockOptions = 4;

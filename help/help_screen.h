@@ -6,7 +6,7 @@
 
 #include "display/console.h"
 #include "help/help_file.h"
-#include "help/key_reader.h"
+#include "keys/key_reader.h"
 #include "ui/ui_context.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "help/key_reader.h"
+#include "keys/key_reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,6 @@
 
 #include "core/platform.h"
 #include "display/console.h"
-#include "help/help_contexts.h"
 
 namespace vx {
 namespace {
@@ -200,7 +199,7 @@ std::uint8_t readKey(KeyReader& r, Platform& p) {
   const std::uint8_t key = nextKey(r, p);
   const bool extended = key == kEsc && r.pendingScan != 0;
   if (r.learningMacro != 0 && extended && learnerSwallows(r, p)) {
-    if (!r.helpShowing && r.helpContext == help::Editing) return 0;
+    if (!r.helpShowing && r.helpContext == kEditLoopHelpContext) return 0;
     return readKey(r, p);
   }
   bool mouseAfter = false;

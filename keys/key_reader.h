@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "help/key_map.h"
+#include "keys/key_map.h"
 
 namespace vx {
 
@@ -19,6 +19,9 @@ constexpr int kMacroBytes = 510;
 // A macro holds a plain Esc as 27 and the Esc key's scan code: 27 alone would read as
 // the start of the extended key its next byte names.
 constexpr std::uint8_t kMacroPlainEscScan = 1;
+// The help context of the edit loop itself (help::Editing): there a key the macro
+// learner swallows comes back as 0 instead of the reader going on to the next key.
+constexpr int kEditLoopHelpContext = 1;
 
 struct Macro {
   int length = 0;  // 0-510

@@ -1,4 +1,4 @@
-#include "help/key_map.h"
+#include "keys/key_map.h"
 
 #include "core/pc_keys.h"
 
