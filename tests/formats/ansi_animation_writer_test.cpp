@@ -44,11 +44,16 @@ AnimationRecord cellRecord(int column, int row, int page, std::uint8_t character
 AnimationRecord movement(int column, int row, int page = 1) { return {cellWhere(column, row, page), 0}; }
 AnimationRecord commandRecord(int kind, int argument) { return {commandWhere(kind, argument), 0}; }
 
-// An editor in Animator mode, working in the directory, its keys from the script.
+// An editor in Animator mode, entered as a person does over the blank page, working in
+// the directory; the keys then answer what the test calls.
 struct AnimatorRig : test::EditorRig {
-  explicit AnimatorRig(const TempDir& dir, std::string_view keys = "") : EditorRig(keys) {
+  explicit AnimatorRig(const TempDir& dir, std::string_view keys = "") : EditorRig("") {
     EXPECT_TRUE(platform->files.changeDirectory(dir.dos("")));
-    e().animation.animationMode = true;
+    type("<Alt-J>T");
+    EXPECT_TRUE(e().animation.animationMode);
+    const auto script = parseKeyScript(std::string(keys));
+    EXPECT_TRUE(std::holds_alternative<KeyScript>(script)) << keys;
+    platform->continueWith(std::get<KeyScript>(script));
   }
 
   // The recording, and the pages replayed to its limit as the editor keeps them.
