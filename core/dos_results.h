@@ -24,6 +24,9 @@ constexpr int MediaError = 154;
 // "Unknown Error 2nn" and the number still tells which errno it was.
 constexpr int UnknownBase = 200;
 constexpr int UnknownLast = 999;
+// The program's own codes for a save of an animation whose ANSI include cannot go in.
+constexpr int IncludeFileMissing = -2;   // the include slot names no file
+constexpr int IncludeFileIsTarget = -3;  // the include file is the file being saved
 }  // namespace dos
 
 }  // namespace vx

@@ -2,12 +2,12 @@
 #pragma once
 #include <string>
 
+#include "core/dos_results.h"
+
 namespace vx {
 
 // The program's own codes, next to the DOS and file-layer ones.
 namespace dos {
-constexpr int IncludeFileMissing = -2;     // an animation's ANSI include file is not there
-constexpr int IncludeFileIsTarget = -3;    // the include file is the file being saved
 constexpr int ReadOnlyFile = 105;          // a delete refused a file marked read-only
 }  // namespace dos
 

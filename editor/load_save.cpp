@@ -184,8 +184,7 @@ WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char s
   if (f == nullptr) return out;
   AnsiWriterSettings settings = ansi;
   out.written = true;
-  // In Animator mode the ANSI form is the recording, which replays into the editor's
-  // pages as it is written.
+  // In Animator mode the ANSI form is the recording.
   if (f->questions == FormatQuestions::Ansi && e.animation.animationMode) {
     const AnimationWriteResult r = saveAnimationAsAnsi(e, sink, settings, region, name);
     out.errorCode = r.saveErrorCode;

@@ -5,23 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "picture/animation_record.h"
-#include "core/bios.h"
-#include "core/dos_files.h"
-#include "core/platform.h"
+#include "core/dos_results.h"
 #include "core/text_screen.h"
-#include "display/ansi_terminal.h"
-#include "display/console.h"
-#include "display/dos_errors.h"
-#include "display/layers.h"
-#include "picture/page_store.h"
-#include "picture/page_writes.h"
-#include "formats/ansi_reader.h"
+#include "picture/animation_buffer.h"
+#include "picture/ansi_interpreter.h"
+#include "picture/record_apply.h"
 
 namespace vx {
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kEndOfText = 26;  // Ctrl-Z ends a text file
 // How an include file's line ends go out: back to column 1 and down a row by cursor
 // moves, which never scroll the screen the way a line feed on the last row does.
@@ -31,46 +23,56 @@ constexpr std::string_view kIncludeLineFeed = "\x1b[B";
 constexpr std::string_view kToTopLeft = "255D\x1b[255A";
 constexpr std::size_t kIncludeChunk = 4000;
 constexpr int kIncludeForeground = 15;  // include drawing starts in white on black
+constexpr Attribute kBrightBit = 0x08;
 constexpr int kLastColumn = kColumns;
 constexpr int kLastRow = kRows;
 
-void storeCell(PageStore& pages, int page, int column, int row, std::uint16_t cell) {
-  Page& image = writablePage(pages, page);
-  const auto at = static_cast<std::size_t>(cellOffset(column, row));
-  image[at] = static_cast<std::uint8_t>(cell & 0xFF);
-  image[at + 1] = static_cast<std::uint8_t>(cell >> 8);
+// The walk's own pages: as many as the caller's, seen from the same page, cleared.
+PageStore clearedPages(const AnimationSaveParts& parts) {
+  PageStore pages;
+  pages.pageCount = std::clamp(parts.pageCount, 0, kMaxPages);
+  pages.pages.assign(static_cast<std::size_t>(pages.pageCount), Page{});
+  pages.currentPage = parts.currentPage;
+  pages.layersShown = parts.layersShown;
+  clearAllPages(pages, parts.colours);
+  return pages;
+}
+
+// The terminal before the file draws: the screen, its rows that show pages cleared as
+// the first page is.
+Page startingTerminal(const AnimationSaveParts& parts, const PageStore& pages) {
+  Page terminal = parts.screen;
+  if (pages.pageCount > 0) {
+    const auto cleared = static_cast<std::size_t>(std::clamp(parts.editRows, 0, kRows) * kRowBytes);
+    std::copy_n(pageImage(pages, 1).begin(), cleared, terminal.begin());
+  }
+  return terminal;
 }
 
 struct Walk {
-  AnimationSaveParts& parts;
+  const AnimationSaveParts& parts;
   AnsiWriter w;
-  bool replayAfterwards = false;
+  PageStore pages = clearedPages(parts);
+  AnsiInterpreter terminal;           // draws the include files and reads their sequences
+  Page shown = startingTerminal(parts, pages);  // what the terminal shows
+  int cursorColumn = 0, cursorRow = 0;  // where its cursor was last put
+  bool includeFailed = false;
 
-  std::uint16_t pageCell(int page, int column, int row) const {
-    const Page& image = pageImage(parts.pages, page);
-    const auto at = static_cast<std::size_t>(cellOffset(column, row));
-    return makeCell(image[at], image[at + 1]);
-  }
-
-  // The cell the animation shows for a record of the page, or nothing when a page in
-  // front of it hides the place (or the page is not shown at all).
-  std::optional<std::uint16_t> visibleCell(std::uint16_t cell, int column, int row, int page) const {
-    const int current = parts.pages.currentPage;
+  // The cell the animation shows for a record of the page (a movement record's 0
+  // included), or nothing when a page in front of it hides the place (or the page is
+  // not shown at all). The page already holds the record's cell.
+  std::optional<Cell> visibleCell(Cell cell, int column, int row, int page) const {
+    const int current = pages.currentPage;
     if (page < current) return std::nullopt;
-    if (!parts.pages.layersShown) {
+    if (!pages.layersShown) {
       if (page != current) return std::nullopt;
       return cell;
     }
-    for (int front = current; front < page; ++front)
-      if (!isTransparentBlank(pageCell(front, column, row))) return std::nullopt;
-    if (!isTransparentBlank(cell)) return cell;
+    const int offset = cellOffset(column, row);
+    if (shownPage(pages, current, page, offset, SeeThrough::SpacesOnly) != page) return std::nullopt;
+    if (cell == 0) return cell;
     // A blank lets the first solid cell behind it through, or the last page's own.
-    const int last = parts.pages.pageCount;
-    for (int behind = page + 1; behind <= last; ++behind) {
-      const std::uint16_t under = pageCell(behind, column, row);
-      if (!isTransparentBlank(under) || behind == last) return under;
-    }
-    return cell;
+    return cellAt(pageImage(pages, shownPage(pages, page, pages.pageCount, offset, SeeThrough::SpacesOnly)), column, row);
   }
 
   // One relative move along an axis: ESC[n and the forward final for a positive
@@ -117,12 +119,16 @@ struct Walk {
     w.outRow = row;
   }
 
-  // The cell the terminal shows at a place: what the walk has drawn on the display, a
-  // black blank below the rows that show pages.
-  std::uint16_t shownCell(int column, int row) const {
+  // The cell the terminal shows at a place: what the walk has drawn there, a black
+  // blank below the rows that show pages.
+  Cell shownCell(int column, int row) const {
     if (row < 1 || row > parts.editRows || column < 1 || column > kColumns) return ' ';
-    const auto at = static_cast<std::size_t>(cellOffset(column, row));
-    return makeCell(parts.platform.display.memory[at], parts.platform.display.memory[at + 1]);
+    return cellAt(shown, column, row);
+  }
+
+  void placeCursor(int column, int row) {
+    cursorColumn = column;
+    cursorRow = row;
   }
 
   // Without absolute positions a held wrap is settled at once, while the wrapped-to
@@ -131,21 +137,25 @@ struct Walk {
     if (w.settings.videoPreparation == VideoPreparation::None) settleHeldWrap(w);
   }
 
-  // A cell record; a cell of 0 (a movement record) only moves the cursor.
-  void writeCell(std::uint16_t cell, int column, int row, int page) {
-    if (cell != 0) storeCell(parts.pages, page, column, row, cell);
+  // A cell record; a cell of 0 (a movement record) only moves the cursor. A record of
+  // a place on no page is left out.
+  void writeCell(const AnimationRecord& r) {
+    const RecordPlace place = applyRecord(pages, r.where, r.what);
+    if (!place.valid) return;
+    const int column = whereColumn(r.where), row = whereRow(r.where);
     // Writing the bottom-right cell of the screen would scroll the terminal.
     if (column == kLastColumn && row == kLastRow) return;
-    const std::optional<std::uint16_t> shown = visibleCell(cell, column, row, page);
-    if (!shown) return;
-    if (*shown != 0 && row <= parts.editRows) showCell(parts.video, *shown, cellOffset(column, row));
-    biosSetCursor(parts.platform.display, column, row);
+    const std::optional<Cell> visible = visibleCell(r.what, column, row, place.page);
+    if (!visible) return;
+    const Cell cell = *visible;
+    if (cell != 0 && row <= parts.editRows) setCellAt(shown, column, row, cell);
+    placeCursor(column, row);
 
     moveTo(column, row);
-    if (*shown != 0) {
-      const auto attribute = static_cast<Attribute>(*shown >> 8);
+    if (cell != 0) {
+      const Attribute attribute = cellAttribute(cell);
       emitColours(w, ansiForegroundCode(attribute), ansiBackgroundCode(attribute));
-      const char character = static_cast<char>(writtenCharacter(static_cast<std::uint8_t>(*shown & 0xFF), w.settings, true));
+      const char character = static_cast<char>(writtenCharacter(cellCharacter(cell), w.settings, true));
       emitToken(w, std::string_view(&character, 1));
       w.outColumn = column + 1;
       if (column == kLastColumn) {
@@ -167,18 +177,17 @@ struct Walk {
 
   // The writer goes on from the colours and the place the include left.
   void takeOverTerminal() {
-    const Attribute a = parts.terminal.attribute;
+    const Attribute a = terminal.attribute;
     w.emittedForeground = ansiForegroundCode(a);
     w.emittedBackground = ansiBackgroundCode(a);
-    w.boldOn = (a & 0x08) != 0;
-    w.blinkOn = (a & 0x80) != 0;
-    w.outColumn = parts.terminal.column;
-    w.outRow = parts.terminal.row;
+    w.boldOn = (a & kBrightBit) != 0;
+    w.blinkOn = (a & kBlinkBit) != 0;
+    w.outColumn = terminal.column;
+    w.outRow = terminal.row;
   }
 
   // One byte of an include: what goes to the file, then the byte to the terminal.
   void includeByte(std::uint8_t byte) {
-    AnsiTerminal& terminal = parts.terminal;
     std::string token;
     if (byte == kCarriageReturn) {
       token = kIncludeCarriageReturn;
@@ -193,31 +202,29 @@ struct Walk {
       sequence += terminal.parameterText();
       sequence += token;
       emitToken(w, sequence);
-    } else if (terminal.parseState == kAnsiNormal && byte != kEscape) {
+    } else if (terminal.parseState == kAnsiNormal && byte != kEsc) {
       emitToken(w, token);
     }
-    terminal.write(parts.platform, byte);
+    terminal.interpret(shown, std::string_view(reinterpret_cast<const char*>(&byte), 1));
+    if (terminal.cursorPlaced) {
+      placeCursor(terminal.column, terminal.row);
+      terminal.cursorPlaced = false;
+    }
     takeOverTerminal();
   }
 
   // Copies the include file in; the DOS code of the first failure to open or read it.
-  int copyInclude(const std::string& name) {
-    DosFiles& files = parts.platform.files;
-    // Only a plain file: opening a named pipe would wait for a writer for ever.
-    if (!files.exists(name)) return dos::FileNotFound;
-    const int handle = files.open(name, OpenMode::Read);
-    if (handle < 0) return files.result() != 0 ? files.result() : dos::FileNotFound;
-    int error = dos::Ok;
+  int copyInclude(std::string_view name) {
+    const IncludeFiles& files = parts.includes;
+    const int opened = files.open ? files.open(name) : dos::FileNotFound;
+    if (opened != dos::Ok) return opened;
     std::array<std::uint8_t, kIncludeChunk> chunk{};
     bool ended = false;
     // A held wrap settled by reprinting a cell must leave the include's colours.
     w.settleKeepsColours = true;
     while (!ended && w.saveErrorCode == 0) {
-      const std::size_t count = files.read(handle, chunk.data(), chunk.size());
-      if (count == 0) {
-        error = files.result();
-        break;
-      }
+      const std::size_t count = files.read(chunk.data(), chunk.size());
+      if (count == 0) break;
       for (std::size_t i = 0; i < count && w.saveErrorCode == 0; ++i) {
         if (chunk[i] == kEndOfText) {
           ended = true;
@@ -226,25 +233,23 @@ struct Walk {
         includeByte(chunk[i]);
       }
     }
-    if (!files.close(handle) && error == dos::Ok) error = files.result();
-    w.outColumn = parts.terminal.column;
-    w.outRow = parts.terminal.row;
+    const int error = files.close();
+    w.outColumn = terminal.column;
+    w.outRow = terminal.row;
     w.settleKeepsColours = false;
     settleWithoutPositions();
     return error;
   }
 
   void include(int slot) {
-    replayAfterwards = true;
     const std::string& name = parts.animation.includeNames[static_cast<std::size_t>(slot)];
     int error = dos::Ok;
     if (name.empty()) {
       error = dos::IncludeFileMissing;
-    } else if (sameFile(name, parts.fileName)) {
+    } else if (parts.includes.isSaveTarget && parts.includes.isSaveTarget(name)) {
       error = dos::IncludeFileIsTarget;
     } else {
       emitSequence(w, kToTopLeft);
-      AnsiTerminal& terminal = parts.terminal;
       if (w.emittedForeground < 0 || w.emittedBackground < 0) {
         terminal.reset(kIncludeForeground, 0);
       } else {
@@ -253,23 +258,12 @@ struct Walk {
                        ansiColour(static_cast<std::uint8_t>(w.emittedBackground)));
       }
       // A file full of bell bytes must not hold the save up for ever.
-      const std::uint32_t bells = terminal.bellAllowance;
       terminal.bellAllowance = kAnsiBellsPerLoad;
       error = copyInclude(name);
-      terminal.bellAllowance = bells;
     }
     if (error == dos::Ok) return;
     fail(error);
-    if (parts.includeFailed) parts.includeFailed(kIncludeFailedText);
-  }
-
-  // Both names expanded against the current directory; DOS names ignore case.
-  bool sameFile(std::string_view include, std::string_view target) const {
-    DosFiles& files = parts.platform.files;
-    const std::string includePath = files.hostPath(include);
-    if (includePath.empty()) return false;
-    const std::string targetPath = files.hostPath(target);
-    return !targetPath.empty() && DosFiles::dosPath(includePath) == DosFiles::dosPath(targetPath);
+    includeFailed = true;
   }
 
   void command(const AnimationRecord& r) {
@@ -305,32 +299,26 @@ struct Walk {
         }
       }
     }
-    clearAllPages(parts.pages, parts.colours);
-    parts.pages.behindImageFor = kBehindImageStale;
-    showRows(parts.video, pageImage(parts.pages, 1), parts.editRows * kRowBytes);
-
     for (int n = 1; n <= limit && w.saveErrorCode == 0; ++n) {
       const AnimationRecord& r = b.record(n);
       if (isCommandRecord(r)) {
         command(r);
         continue;
       }
-      const int page = wherePage(r.where);
-      if (page > parts.pages.pageCount) continue;  // a page this editor does not have
-      writeCell(r.what, whereColumn(r.where), whereRow(r.where), page);
+      writeCell(r);
     }
     endFile(w);
-    if (w.saveErrorCode != 0) replayAfterwards = true;
   }
 };
 
 }  // namespace
 
-AnimationWriteResult writeAnimation(AnimationSaveParts& parts, const ByteSink& sink, AnsiWriterSettings& settings,
+AnimationWriteResult writeAnimation(const AnimationSaveParts& parts, const ByteSink& sink, AnsiWriterSettings& settings,
                                     const SaveRegion& region) {
   Walk walk{parts, makeAnsiWriter(sink, settings, region, true)};
   walk.run();
-  return {walk.w.linesWritten, walk.w.saveErrorCode, walk.replayAfterwards};
+  return {walk.w.linesWritten, walk.w.saveErrorCode, walk.includeFailed, walk.terminal.bellsRung,
+          walk.shown,          walk.cursorColumn,      walk.cursorRow};
 }
 
 }  // namespace vx

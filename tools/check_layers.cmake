@@ -48,7 +48,6 @@ endforeach()
 set(formats_pure_core core/cell.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h
   core/dos_results.h core/page_scroll.h core/text_screen.h)
 set(formats_not_yet_pure
-  formats/ansi_animation_writer.h formats/ansi_animation_writer.cpp
   formats/dos_file_io.cpp)
 file(GLOB_RECURSE formats_files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/formats/*.h" "${VX_SOURCE_DIR}/formats/*.cpp")
 foreach(file ${formats_files})

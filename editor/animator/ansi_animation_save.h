@@ -1,6 +1,7 @@
 // The editor's side of saving the recording as ANSI text: the writer walks the
-// recording over the editor's pages, and the editor rebuilds its pages and display
-// afterwards when the walk left them elsewhere.
+// recording on its own copy of the pages; the editor hands it the shape of its pages,
+// its screen and the include files, and afterwards sounds the include files' bells and
+// tells of an include that could not be read, over the picture the walk had reached.
 #pragma once
 #include <string_view>
 
@@ -10,12 +11,11 @@ namespace vx {
 
 struct Editor;
 
-// The editor's Ansi save in Animator mode: the walk over the editor's recording, the
-// rebuild when it asks for one, and the display redrawn from the pages.
+constexpr std::string_view kIncludeFailedText = "Error reading Ansi Include file";
+
+// The editor's Ansi save in Animator mode. The editor's pages stay as they are: they
+// already hold the recording at its limit.
 AnimationWriteResult saveAnimationAsAnsi(Editor& e, const ByteSink& sink, AnsiWriterSettings& settings,
                                          const SaveRegion& region, std::string_view fileName);
 
-// Puts the pages and the display back to the recording at its limit after a save that
-// drew include files or stopped half way, and makes that the undo point.
-void rebuildAfterAnimationSave(Editor& e);
 }  // namespace vx

@@ -1,6 +1,6 @@
-// The recording saved as an ANSI animation through the editor's own save command:
-// the exact bytes of small recordings, include files good and bad, and random
-// recordings that the ANSI reader draws back as the pages the save left.
+// The recording saved as an ANSI animation, through the editor's own save command and by
+// the writer alone: the exact bytes of small recordings, include files good and bad, and
+// random recordings that the ANSI reader draws back as the pages.
 #include "formats/ansi_animation_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/dos_results.h"
 #include "picture/animation_buffer.h"
+#include "picture/ansi_interpreter.h"
 #include "display/layers.h"
 #include "display/video.h"
+#include "editor/animator/editor_playback.h"
 #include "editor/load_save.h"
 #include "file_size_limit.h"
 #include "golden_bytes.h"
@@ -40,19 +44,26 @@ AnimationRecord cellRecord(int column, int row, int page, std::uint8_t character
 AnimationRecord movement(int column, int row, int page = 1) { return {cellWhere(column, row, page), 0}; }
 AnimationRecord commandRecord(int kind, int argument) { return {commandWhere(kind, argument), 0}; }
 
-// An editor in Animator mode, working in the directory, its keys from the script.
+// An editor in Animator mode, entered as a person does over the blank page, working in
+// the directory; the keys then answer what the test calls.
 struct AnimatorRig : test::EditorRig {
-  explicit AnimatorRig(const TempDir& dir, std::string_view keys = "") : EditorRig(keys) {
+  explicit AnimatorRig(const TempDir& dir, std::string_view keys = "") : EditorRig("") {
     EXPECT_TRUE(platform->files.changeDirectory(dir.dos("")));
-    e().animation.animationMode = true;
+    type("<Alt-J>T");
+    EXPECT_TRUE(e().animation.animationMode);
+    const auto script = parseKeyScript(std::string(keys));
+    EXPECT_TRUE(std::holds_alternative<KeyScript>(script)) << keys;
+    platform->continueWith(std::get<KeyScript>(script));
   }
 
+  // The recording, and the pages replayed to its limit as the editor keeps them.
   void record(const std::vector<AnimationRecord>& records) {
     AnimationBuffer& b = e().animation;
     const int count = static_cast<int>(records.size());
     ASSERT_TRUE(ensureRoom(b, count));
     std::copy(records.begin(), records.end(), b.records.begin());
     b.used = b.limit = count;
+    silentReplay(e(), count, true);
   }
 
   // The save the Alt-S dialog ends in, with its answers given.
@@ -131,19 +142,20 @@ TEST(AnsiAnimationWriter, WritesRecordingsAsExactBytes) {
   }
 }
 
-// A cell that is not written (page 1 in front of it, or the bottom-right corner) is
-// still part of the pages the save leaves.
-TEST(AnsiAnimationWriter, PagesHoldTheRecordingAfterwards) {
+// The save writes from its own copy of the pages: the editor's pages stay as they
+// were, the cells the file does not draw (page 1 in front of them, the bottom-right
+// corner) and a cell no record made alike.
+TEST(AnsiAnimationWriter, SaveLeavesTheEditorsPagesAsTheyWere) {
   TempDir dir;
   AnimatorRig rig(dir);
-  rig.put(1, 5, 5, 'Q');  // not recorded: the save rebuilds the pages from the records
   rig.e().pages.currentPage = 2;
   rig.record({cellRecord(3, 3, 1, 'F'), cellRecord(4, 3, 2, 'S'), cellRecord(80, 25, 2, 'Z')});
+  rig.put(1, 5, 5, 'Q');
+  const std::vector<Page> before = rig.e().pages.pages;
   rig.save(dir.dos("PAGES.ANS"), VideoPreparation::Clear);
   EXPECT_EQ(rig.message(), "PAGES.ANS saved using 1 lines.");
-  EXPECT_EQ(rig.pageCell(1, 5, 5), eraseCell(rig.e().colours));
-  EXPECT_EQ(rig.pageCell(1, 3, 3), makeCell('F', kGrey));
-  EXPECT_EQ(rig.pageCell(2, 4, 3), makeCell('S', kGrey));
+  EXPECT_EQ(rig.e().pages.pages, before);
+  EXPECT_EQ(rig.pageCell(1, 5, 5), makeCell('Q', kGrey));
   EXPECT_EQ(rig.pageCell(2, 80, 25), makeCell('Z', kGrey));
   EXPECT_EQ(rig.screenCell(4, 3), makeCell('S', kGrey));
   EXPECT_EQ(dir.read("PAGES.ANS"), kClearStart + E("^[3;4H^[0mS") + kEnd);
@@ -159,7 +171,7 @@ TEST(AnsiAnimationWriter, IncludeIsCopiedAndItsColoursCarryOn) {
   rig.save(dir.dos("OUT.ANS"), VideoPreparation::Clear);
   EXPECT_EQ(rig.message(), "OUT.ANS saved using 1 lines.");
   EXPECT_EQ(dir.read("OUT.ANS"), kClearStart + E("^[255D^[255A^[1;31mX^[3;5HR^[0;31mr") + kEnd);
-  // The include was only drawn: the pages and the screen show the recording again.
+  // The include was only drawn by the file: the pages and the screen show the recording.
   EXPECT_EQ(rig.pageCell(1, 1, 1), eraseCell(rig.e().colours));
   EXPECT_EQ(rig.screenCell(1, 1), eraseCell(rig.e().colours));
   EXPECT_EQ(rig.screenCell(5, 3), makeCell('R', kBrightRed));
@@ -193,7 +205,7 @@ struct BadInclude {
 };
 
 // Every way an include can fail ends the save with its message, beeps, tells it on
-// the screen until a key, keeps the old file and puts the recording back on the pages.
+// the screen until a key, keeps the old file and leaves the recording on the pages.
 TEST(AnsiAnimationWriter, FailingIncludesEndTheSave) {
   TempDir dir;
   mkfifo((dir.path / "PIPE.ANS").c_str(), 0600);
@@ -219,6 +231,97 @@ TEST(AnsiAnimationWriter, FailingIncludesEndTheSave) {
     EXPECT_EQ(dir.read("OUT.ANS"), "the old file") << c.name;
     EXPECT_EQ(rig.pageCell(1, 3, 2), makeCell('L', kGrey)) << c.name;
     EXPECT_EQ(rig.screenCell(3, 2), makeCell('L', kGrey)) << c.name;
+  }
+}
+
+int bellsIn(const std::string& trace) {
+  int n = 0;
+  for (std::size_t at = trace.find("tone 880 "); at != std::string::npos; at = trace.find("tone 880 ", at + 1)) ++n;
+  return n;
+}
+
+// An include that fails is told over the picture the file had drawn until then: its
+// cells and the includes before it, not the cells after it that the editor's pages
+// hold. The bells those includes rang sound first, no more than each file's allowance.
+TEST(AnsiAnimationWriter, FailedIncludeIsToldOverWhatTheFileHadDrawn) {
+  TempDir dir;
+  dir.write("BELLS.ANS", E("^[3;1HDRAWN") + std::string(6, '\a'));
+  AnimatorRig rig(dir);  // no key: the run ends while the message waits for one
+  rig.e().animation.includeNames[0] = "BELLS.ANS";
+  rig.e().animation.includeNames[1] = "NONE.ANS";
+  rig.record({cellRecord(2, 2, 1, 'K'), commandRecord(command::Include, 0), commandRecord(command::Include, 1),
+              cellRecord(4, 4, 1, 'L')});
+  EXPECT_EQ(rig.screenCell(4, 4), makeCell('L', kGrey));
+  EXPECT_THROW(rig.save(dir.dos("OUT.ANS"), VideoPreparation::Clear), ProgramExit);
+  EXPECT_EQ(rig.screenCell(2, 2), makeCell('K', kGrey));
+  EXPECT_EQ(rig.screenText(3, 1, 5), "DRAWN");
+  EXPECT_EQ(rig.screenCell(4, 4), eraseCell(rig.e().colours));
+  EXPECT_NE(rig.screenText(23).find("Error reading Ansi Include file"), std::string::npos) << rig.screenText(23);
+  EXPECT_EQ(bellsIn(rig.trace->str()), static_cast<int>(kAnsiBellsPerLoad));
+  EXPECT_EQ(rig.beeps(), 1);
+}
+
+// Include bytes from memory for the writer on its own; a read may fail after them.
+struct MemoryInclude {
+  std::string bytes;
+  int readError = dos::Ok;
+  bool given = false;
+
+  IncludeFiles files() {
+    IncludeFiles f;
+    f.isSaveTarget = [](std::string_view name) { return name == "OUT.ANS"; };
+    f.open = [this](std::string_view name) {
+      given = false;
+      return name == "MEM.ANS" ? dos::Ok : dos::FileNotFound;
+    };
+    f.read = [this](std::uint8_t* buffer, std::size_t size) -> std::size_t {
+      if (given || size < bytes.size()) return 0;
+      given = true;
+      std::copy(bytes.begin(), bytes.end(), buffer);
+      return bytes.size();
+    };
+    f.close = [this] { return readError; };
+    return f;
+  }
+};
+
+// The writer with no editor and no machine: the include comes from the caller and is
+// drawn on the writer's own terminal, which it hands back with the cursor and the bells
+// rung; a read that fails after the bytes ends the save over the picture drawn so far.
+TEST(AnsiAnimationWriter, WriterDrawsIncludesOnItsOwnTerminal) {
+  for (const int readError : {dos::Ok, dos::DiskReadError}) {
+    AnimationBuffer b = makeAnimationBuffer(16);
+    const std::vector<AnimationRecord> records{cellRecord(1, 1, 1, 'A'), commandRecord(command::Include, 0),
+                                               cellRecord(3, 1, 1, 'C')};
+    ASSERT_TRUE(ensureRoom(b, 3));
+    std::copy(records.begin(), records.end(), b.records.begin());
+    b.used = b.limit = 3;
+    b.includeNames[0] = "MEM.ANS";
+    MemoryInclude include{E("^[5;7HX^[10;20H") + std::string(6, '\a'), readError};
+    const AnimationSaveParts parts{.animation = b,
+                                   .pageCount = 2,
+                                   .currentPage = 1,
+                                   .layersShown = false,
+                                   .colours = Colours{},
+                                   .editRows = kNormalEditRows,
+                                   .screen = Page{},
+                                   .includes = include.files()};
+    std::string out;
+    AnsiWriterSettings settings;
+    const AnimationWriteResult r = writeAnimation(parts, stringSink(out), settings, SaveRegion{1, 1, kColumns, 23});
+    EXPECT_EQ(r.saveErrorCode, readError);
+    EXPECT_EQ(r.includeFailed, readError != dos::Ok);
+    EXPECT_EQ(r.bellsRung, kAnsiBellsPerLoad);
+    EXPECT_EQ(cellAt(r.terminal, 1, 1), makeCell('A', kGrey));
+    EXPECT_EQ(cellCharacter(cellAt(r.terminal, 7, 5)), 'X');
+    if (readError == dos::Ok) {
+      EXPECT_EQ(cellAt(r.terminal, 3, 1), makeCell('C', kGrey));
+      EXPECT_EQ(std::pair(r.cursorColumn, r.cursorRow), std::pair(3, 1));
+      EXPECT_NE(out.find(E("^[255D^[255A^[5;7HX^[10;20H")), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(cellCharacter(cellAt(r.terminal, 3, 1)), ' ');
+      EXPECT_EQ(std::pair(r.cursorColumn, r.cursorRow), std::pair(20, 10));
+    }
   }
 }
 
@@ -262,7 +365,7 @@ TEST(AnsiAnimationWriter, FullDiskKeepsThePreviousFile) {
   }
   EXPECT_TRUE(rig.message().ends_with(" error while saving FULL.ANS")) << rig.message();
   EXPECT_EQ(dir.read("FULL.ANS"), "the old animation");
-  // The walk stopped early; the rebuild still leaves the last cell in its page.
+  // The walk stopped early; the editor's pages still hold the last cell.
   EXPECT_EQ(rig.pageCell(1, 80, 23), makeCell('A' + 80 % 26, static_cast<Attribute>(23 * 5 + 80)));
 }
 
