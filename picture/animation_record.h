@@ -96,10 +96,10 @@ struct AnimationBuffer {
   SlotTexts includeNames;       // paths, up to kIncludeNameLength characters each
   RecordingSnapshot snapshot;
 
-  // Through data(): the vector's own operator[] is a call of its own in the sanitizer
-  // builds, and the recording is read through here for every cell a load draws.
-  AnimationRecord& record(int n) { return records.data()[n - 1]; }
-  const AnimationRecord& record(int n) const { return records.data()[n - 1]; }
+  // Inlined even where the sanitizer builds' checks would make the compiler keep it a
+  // call of its own: the recording is read through here for every cell a load draws.
+  [[gnu::always_inline]] AnimationRecord& record(int n) { return records.data()[n - 1]; }
+  [[gnu::always_inline]] const AnimationRecord& record(int n) const { return records.data()[n - 1]; }
 };
 
 // An empty recording that may grow to capacity records; nothing is allocated yet.
