@@ -37,14 +37,14 @@ enum class GapState { Open, Closed };
 bool ensureRoom(AnimationBuffer& b, int records, GapState gap = GapState::Open);
 
 // Room for one more record at the limit, the gap open.
-[[gnu::always_inline]] inline bool hasRoomForOne(AnimationBuffer& b) {
+inline bool hasRoomForOne(AnimationBuffer& b) {
   return b.used < b.capacity && (b.used < static_cast<int>(b.records.size()) || ensureRoom(b, b.used + 1));
 }
 
 // Appends (where, cell) at the limit, or replaces the record there as the rule says.
-// A full buffer appends nothing. True when recorded. Always inlined, even in the
-// sanitizer builds: a load records every cell it draws through here.
-[[gnu::always_inline]] inline bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell,
+// A full buffer appends nothing. True when recorded. Inline: a load records every cell
+// it draws through here.
+inline bool recordCell(AnimationBuffer& b, std::uint16_t where, std::uint16_t cell,
                        RecordRule rule = RecordRule::Editing) {
   if (b.limit > 0) {
     AnimationRecord& last = b.record(b.limit);

@@ -96,10 +96,8 @@ struct AnimationBuffer {
   SlotTexts includeNames;       // paths, up to kIncludeNameLength characters each
   RecordingSnapshot snapshot;
 
-  // Inlined even where the sanitizer builds' checks would make the compiler keep it a
-  // call of its own: the recording is read through here for every cell a load draws.
-  [[gnu::always_inline]] AnimationRecord& record(int n) { return records.data()[n - 1]; }
-  [[gnu::always_inline]] const AnimationRecord& record(int n) const { return records.data()[n - 1]; }
+  AnimationRecord& record(int n) { return records[static_cast<std::size_t>(n - 1)]; }
+  const AnimationRecord& record(int n) const { return records[static_cast<std::size_t>(n - 1)]; }
 };
 
 // An empty recording that may grow to capacity records; nothing is allocated yet.
