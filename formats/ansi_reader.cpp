@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/byte_table.h"
 #include "core/page_scroll.h"
 #include "core/text_screen.h"
 #include "picture/animation_buffer.h"
@@ -111,19 +112,23 @@ void recordDrawn(AnsiReader& r, int column, int row) {
 
 // After a byte that changed many cells at once (an erasure, a sequence shown as text):
 // every cell it changed that a replay would not show as the picture now holds it is
-// recorded, in reading order.
+// recorded, in reading order. Only the span the terminal says it wrote is looked at.
 void recordChanged(AnsiReader& r, const Page& before) {
-  const Page& now = r.picture;
-  for (int row = 1; row <= kRows; ++row) {
-    // Most rows are untouched: one comparison of the whole row passes them by.
-    const auto rowStart = static_cast<std::size_t>(cellOffset(1, row));
-    if (std::memcmp(now.data() + rowStart, before.data() + rowStart, kRowBytes) == 0) continue;
-    for (int column = 1; column <= kColumns; ++column) {
-      const auto offset = static_cast<std::size_t>(cellOffset(column, row));
-      if (now[offset] == before[offset] && now[offset + 1] == before[offset + 1]) continue;
-      const std::uint16_t where = cellWhere(column, row, r.page);
-      const Cell cell = cellAt(now, column, row);
-      if (!lookAlike(r.replayed.shown[placeOf(where)], cell)) recordAt(r, where, cell, RecordRule::Drawing);
+  const int from = r.terminal.changedFrom;
+  const int to = std::min<int>(r.terminal.changedTo, kPageBytes);
+  const std::uint8_t* const now = r.picture.data();
+  const std::uint8_t* const old = before.data();
+  for (int rowStart = from - from % kRowBytes; rowStart < to; rowStart += kRowBytes) {
+    const int first = std::max(rowStart, from);
+    const int last = std::min(rowStart + kRowBytes, to);
+    // Most rows of a large span are untouched: one comparison passes them by.
+    if (std::memcmp(now + first, old + first, static_cast<std::size_t>(last - first)) == 0) continue;
+    const int row = rowStart / kRowBytes + 1;
+    for (int at = first; at < last; at += 2) {
+      const Cell cell = makeCell(now[at], now[at + 1]);
+      if (cell == makeCell(old[at], old[at + 1])) continue;
+      const std::uint16_t where = cellWhere((at - rowStart) / 2 + 1, row, r.page);
+      if (!lookAlike(r.replayed.shown.data()[at / 2], cell)) recordAt(r, where, cell, RecordRule::Drawing);
     }
   }
 }
@@ -227,7 +232,8 @@ bool changesCellsAtOnce(const AnsiInterpreter& t, std::uint8_t byte) {
 // One byte through the interpreter; a bell it rings sounds before the next is read.
 void interpretByte(AnsiReader& r, std::uint8_t byte) {
   const std::uint32_t bells = r.terminal.bellsRung;
-  r.terminal.interpretAll(r.picture, std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  // One byte is always read whole, bell or not.
+  r.terminal.interpret(r.picture, std::string_view(reinterpret_cast<const char*>(&byte), 1));
   if (r.terminal.bellsRung != bells && r.bell) r.bell();
 }
 
@@ -250,6 +256,7 @@ bool readOneByte(AnsiReader& r, std::uint8_t byte) {
   const std::uint8_t oldRow = t.row;
   if (r.recording != nullptr && changesCellsAtOnce(t, byte)) {
     const Page before = r.picture;
+    t.forgetChanges();
     interpretByte(r, byte);
     recordChanged(r, before);
     record(r, byte, oldColumn, oldRow);
@@ -268,11 +275,7 @@ bool readByte(AnsiReader& r, std::uint8_t byte) {
 
 // Bytes that end a run of glyphs the reader may take at once: those the terminal acts
 // on, the tab it skips and the end-of-file mark.
-constexpr std::array<bool, 256> kEndsGlyphRun = [] {
-  std::array<bool, 256> t{};
-  for (std::uint8_t b : {kBell, kBackspace, kTab, kLineFeed, kCarriageReturn, kEndOfText, kEsc}) t[b] = true;
-  return t;
-}();
+constexpr ByteSet kEndsGlyphRun{kBell, kBackspace, kTab, kLineFeed, kCarriageReturn, kEndOfText, kEsc};
 
 // Adds the last bytes of a run to the history; only the last five can stay in it.
 void pushHistory(AnsiReader& r, const std::uint8_t* bytes, std::size_t count) {
@@ -289,11 +292,7 @@ void pushHistory(AnsiReader& r, const std::uint8_t* bytes, std::size_t count) {
 
 // Finals the reader may take with the rest of their sequence: they leave the cursor
 // where it is, change no cell and are none of the letters its patterns look for.
-constexpr std::array<bool, 256> kQuietFinals = [] {
-  std::array<bool, 256> t{};
-  for (std::uint8_t b : {'m', 's', 'n', 'h', 'l', 'R', 'M', 't'}) t[b] = true;
-  return t;
-}();
+constexpr ByteSet kQuietFinals{'m', 's', 'n', 'h', 'l', 'R', 'M', 't'};
 
 // The length of a run of bytes from s on that needs no byte-by-byte look, 0 if there
 // is none; the run has been read when this returns.
@@ -383,7 +382,6 @@ const std::uint8_t* lineEndSign(const std::uint8_t* s, const std::uint8_t* end) 
 
 AnsiLookAhead lookAhead(const AnsiChunkReader& read) {
   AnsiLookAhead ahead;
-  ahead.bytes.reserve(kReadBufferSize);
   std::array<std::uint8_t, kReadBufferSize> buffer;
   for (;;) {
     const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());

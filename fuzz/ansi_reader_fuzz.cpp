@@ -30,12 +30,13 @@ void check(bool ok) {
 
 void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chunk, Outcome& out) {
   vx::AnsiInterpreter terminal;
-  // The records' memory stays from one input to the next (the sanitizers make every
-  // fresh allocation dear); what they hold starts afresh.
-  std::vector<vx::AnimationRecord> kept = std::move(out.animation.records);
-  kept.clear();
-  out.animation = vx::makeAnimationBuffer(kCapacity);
-  out.animation.records = std::move(kept);
+  // A fresh recording, whose records' memory stays from one input to the next (the
+  // sanitizers make every fresh allocation dear). A load touches only the records,
+  // the counters and the mode.
+  out.animation.records.clear();
+  out.animation.capacity = kCapacity;
+  out.animation.used = out.animation.limit = 0;
+  out.animation.animationMode = false;
   if (how & 2) {
     // An Animator recording to append to: a few cells, then a pause at the limit.
     out.animation.animationMode = true;
@@ -97,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(whole.result.entryIndex == chunked.result.entryIndex);
   check(whole.result.bytesRead == chunked.result.bytesRead);
   check(whole.animation.animationMode == chunked.animation.animationMode);
-  check(whole.animation.records == chunked.animation.records);
+  // The records hold no padding: comparing their bytes compares them.
+  const std::vector<vx::AnimationRecord>& a = whole.animation.records;
+  const std::vector<vx::AnimationRecord>& b = chunked.animation.records;
+  check(a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(vx::AnimationRecord)) == 0));
   return 0;
 }

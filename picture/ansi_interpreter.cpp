@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/byte_table.h"
 #include "core/page_scroll.h"
 #include "core/text_screen.h"
 #include "core/vga_palette.h"
@@ -26,21 +27,21 @@ enum class Final : std::uint8_t {
   Ignored,
 };
 
-constexpr std::array<Final, 256> kFinals = [] {
-  std::array<Final, 256> t{};
-  t['H'] = t['f'] = Final::Position;
-  t['A'] = Final::Up;
-  t['B'] = Final::Down;
-  t['C'] = Final::Forward;
-  t['D'] = Final::Back;
-  t['s'] = Final::SavePosition;
-  t['u'] = Final::RestorePosition;
-  t['K'] = Final::EraseLine;
-  t['J'] = Final::EraseScreen;
-  t['m'] = Final::Rendition;
-  t['t'] = Final::TrueColour;
+constexpr ByteTable<Final> kFinals = [] {
+  ByteTable<Final> t{};
+  t.at['H'] = t.at['f'] = Final::Position;
+  t.at['A'] = Final::Up;
+  t.at['B'] = Final::Down;
+  t.at['C'] = Final::Forward;
+  t.at['D'] = Final::Back;
+  t.at['s'] = Final::SavePosition;
+  t.at['u'] = Final::RestorePosition;
+  t.at['K'] = Final::EraseLine;
+  t.at['J'] = Final::EraseScreen;
+  t.at['m'] = Final::Rendition;
+  t.at['t'] = Final::TrueColour;
   // Status reports and mode switches mean nothing on a fixed 80 x 25 text screen.
-  t['n'] = t['h'] = t['l'] = t['R'] = t['M'] = Final::Ignored;
+  t.at['n'] = t.at['h'] = t.at['l'] = t.at['R'] = t.at['M'] = Final::Ignored;
   return t;
 }();
 
@@ -64,11 +65,7 @@ constexpr int kTrueColourParameters = 4;
 
 // Bytes that do something in plain text rather than show as their glyph. Every other
 // byte, control characters included, is drawn.
-constexpr std::array<bool, 256> kActsInText = [] {
-  std::array<bool, 256> t{};
-  t[kEsc] = t[kBell] = t[kBackspace] = t[kLineFeed] = t[kCarriageReturn] = true;
-  return t;
-}();
+constexpr ByteSet kActsInText{kEsc, kBell, kBackspace, kLineFeed, kCarriageReturn};
 
 // Positions are 8-bit, as on the machine this terminal imitates: a move past the left
 // or top edge wraps to a large value (parameters and positions are at most 80, so a
@@ -198,10 +195,17 @@ struct Machine {
   AnsiInterpreter& t;
   Page& picture;
 
+  // Widens the changed span to the byte offsets [from, to).
+  void changed(int from, int to) {
+    if (from < t.changedFrom) t.changedFrom = static_cast<std::uint16_t>(from);
+    if (to > t.changedTo) t.changedTo = static_cast<std::uint16_t>(to);
+  }
+
   void lineFeed(int& y) {
     if (++y < kRows) return;
     y = kRows - 1;
     scrollPageUp(picture, 1, t.attribute, 1, 1, kColumns, kRows);
+    changed(0, kPageBytes);
   }
 
   void placeCursor(int column, int row) {
@@ -231,7 +235,12 @@ struct Machine {
         break;
       default:
         // A cursor put out of range by hand draws at the nearest cell of the picture.
-        setCellAt(picture, std::clamp(x + 1, 1, kColumns), std::clamp(y + 1, 1, kRows), makeCell(c, t.attribute));
+        {
+          const int at = cellOffset(std::clamp(x + 1, 1, kColumns), std::clamp(y + 1, 1, kRows));
+          picture.data()[at] = c;
+          picture.data()[at + 1] = t.attribute;
+          changed(at, at + 2);
+        }
         if (++x == kColumns) {
           x = 0;
           lineFeed(y);
@@ -254,13 +263,15 @@ struct Machine {
     while (s != end) {
       // The rest of the row at most, so the loop itself needs no wrap check.
       const std::uint8_t* const rowEnd = s + std::min<std::ptrdiff_t>(end - s, kColumns - x);
-      std::uint8_t* cell = picture.data() + cellOffset(x + 1, y + 1);
+      const int rowStart = cellOffset(x + 1, y + 1);
+      std::uint8_t* cell = picture.data() + rowStart;
       const std::uint8_t* const from = s;
       while (s != rowEnd && !kActsInText[*s]) {
         cell[0] = *s++;
         cell[1] = attribute;
         cell += 2;
       }
+      changed(rowStart, rowStart + 2 * static_cast<int>(s - from));
       x += static_cast<int>(s - from);
       if (x == kColumns) {
         x = 0;
@@ -287,6 +298,7 @@ struct Machine {
 
   void clear(int left, int top, int right, int bottom) {
     scrollPageUp(picture, 0, t.attribute, left, top, right, bottom);
+    changed(cellOffset(left, top), cellOffset(right, bottom) + 2);
   }
 
   void eraseScreen(int mode) {

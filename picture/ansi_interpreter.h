@@ -57,7 +57,16 @@ struct AnsiInterpreter {
   // The cursor was placed since whoever shows the picture last looked: the hardware
   // cursor belongs at column, row.
   bool cursorPlaced = false;
+  // The byte offsets [changedFrom, changedTo) of the picture that hold every cell
+  // written since a caller last called forgetChanges: a reader that must know what a
+  // byte changed looks there only.
+  std::uint16_t changedFrom = kPageBytes;
+  std::uint16_t changedTo = 0;
 
+  void forgetChanges() {
+    changedFrom = kPageBytes;
+    changedTo = 0;
+  }
   std::string_view parameterText() const { return {parameterChars.data(), parameterLength}; }
 
   // Starts a new stream: cursor home, nothing saved, no half-read sequence, and the

@@ -45,7 +45,7 @@ endforeach()
 # The formats are converters between pictures and bytes: beyond their own folder and
 # picture/ they may include only core's headers that touch no machine. The files
 # listed after them are still to be freed of the display or the file layer.
-set(formats_pure_core core/cell.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h
+set(formats_pure_core core/cell.h core/byte_table.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h
   core/dos_results.h core/page_scroll.h core/text_screen.h)
 set(formats_not_yet_pure
   formats/dos_file_io.cpp)

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picture/animation_buffer.h"
@@ -361,10 +362,9 @@ TEST(AnsiReader, ChunkedReadingMatchesWholeFile) {
   EXPECT_EQ(failing.result.entryIndex, 1);
 }
 
-// A whole load takes runs of bytes at once where nothing needs a byte-by-byte look; fed
-// one byte at a time the same streams must draw, record and stop exactly alike. The
-// streams are made of the pieces the reader's patterns and stops are about.
-TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
+// The pieces of the random streams below: what the reader's patterns and stops, and
+// the interpreter's writes, are about.
+const std::vector<std::string>& streamPieces() {
   static const std::vector<std::string> pieces = {
       " ", "x", "hello", "\x01", "\b", "\t", "\r", "\n", "\x1b", "[", "D", "C", "A", "J", "2",
       esc("[D"), " " + esc("[D") + "\x01", esc("[2J"), esc("[C"), esc("[1C"), esc("[5;10H"), esc("[A"),
@@ -372,6 +372,14 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
       esc("[s"), esc("[u"), esc("[K"), "\x1b\x1b[", esc("[255D"), esc("[7m"), esc("[5Z"), esc("[1;"),
       esc("[1J"), esc("[44m"), esc("[?25l"), esc("[?5Z"), "?", "]", esc("]8;;u\a"), esc("]0;t"), esc("\\"),
       esc("[38;5;9m"), esc("[1;2;3;4t")};
+  return pieces;
+}
+
+// A whole load takes runs of bytes at once where nothing needs a byte-by-byte look; fed
+// one byte at a time the same streams must draw, record and stop exactly alike. The
+// streams are made of the pieces the reader's patterns and stops are about.
+TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
+  const std::vector<std::string>& pieces = streamPieces();
   std::mt19937 rng(20261216);
   for (int stream = 0; stream < 400; ++stream) {
     std::string file;
@@ -403,6 +411,34 @@ TEST(AnsiReader, WholeLoadsMatchByteByByteReading) {
     ASSERT_EQ(whole.animation.animationMode, bytes.animation.animationMode);
     ASSERT_EQ(whole.terminal.column, bytes.terminal.column);
     ASSERT_EQ(whole.terminal.row, bytes.terminal.row);
+  }
+}
+
+// After an erasure or a sequence shown as text the reader looks only at the span the
+// interpreter says it wrote: every cell any byte changes must lie inside it, wherever
+// the cursor stands and whatever scrolls.
+TEST(AnsiReader, TheChangedSpanHoldsEveryCellAByteChanges) {
+  const std::vector<std::string>& pieces = streamPieces();
+  std::mt19937 rng(20261217);
+  for (int stream = 0; stream < 200; ++stream) {
+    // Random cells, so that an erasure always changes something.
+    Page picture;
+    for (auto& b : picture) b = static_cast<std::uint8_t>(rng());
+    AnsiInterpreter terminal;
+    terminal.reset(static_cast<int>(rng() % 32), static_cast<int>(rng() % 8));
+    std::string file;
+    for (int i = static_cast<int>(rng() % 300); i > 0; --i) file += pieces[rng() % pieces.size()];
+    SCOPED_TRACE(testing::Message() << "stream " << stream);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      const Page before = picture;
+      terminal.forgetChanges();
+      terminal.interpretAll(picture, std::string_view(file).substr(i, 1));
+      for (int at = 0; at < kPageBytes; ++at) {
+        if (picture[static_cast<std::size_t>(at)] == before[static_cast<std::size_t>(at)]) continue;
+        ASSERT_GE(at, terminal.changedFrom) << "byte " << i;
+        ASSERT_LT(at, terminal.changedTo) << "byte " << i;
+      }
+    }
   }
 }
 
