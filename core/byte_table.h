@@ -12,6 +12,7 @@ struct ByteTable {
   T at[256]{};
 
   constexpr T operator[](std::uint8_t byte) const { return at[byte]; }
+  constexpr T& operator[](std::uint8_t byte) { return at[byte]; }
 };
 
 // The bytes listed are in the set.

@@ -29,19 +29,19 @@ enum class Final : std::uint8_t {
 
 constexpr ByteTable<Final> kFinals = [] {
   ByteTable<Final> t{};
-  t.at['H'] = t.at['f'] = Final::Position;
-  t.at['A'] = Final::Up;
-  t.at['B'] = Final::Down;
-  t.at['C'] = Final::Forward;
-  t.at['D'] = Final::Back;
-  t.at['s'] = Final::SavePosition;
-  t.at['u'] = Final::RestorePosition;
-  t.at['K'] = Final::EraseLine;
-  t.at['J'] = Final::EraseScreen;
-  t.at['m'] = Final::Rendition;
-  t.at['t'] = Final::TrueColour;
+  t['H'] = t['f'] = Final::Position;
+  t['A'] = Final::Up;
+  t['B'] = Final::Down;
+  t['C'] = Final::Forward;
+  t['D'] = Final::Back;
+  t['s'] = Final::SavePosition;
+  t['u'] = Final::RestorePosition;
+  t['K'] = Final::EraseLine;
+  t['J'] = Final::EraseScreen;
+  t['m'] = Final::Rendition;
+  t['t'] = Final::TrueColour;
   // Status reports and mode switches mean nothing on a fixed 80 x 25 text screen.
-  t.at['n'] = t.at['h'] = t.at['l'] = t.at['R'] = t.at['M'] = Final::Ignored;
+  t['n'] = t['h'] = t['l'] = t['R'] = t['M'] = Final::Ignored;
   return t;
 }();
 
