@@ -6,6 +6,7 @@
 
 #include "core/dos_results.h"
 #include "picture/animation_buffer.h"
+#include "picture/edit_state.h"
 #include "picture/page_writes.h"
 
 namespace vx {
@@ -15,7 +16,6 @@ constexpr std::string_view kNotASaveFile = "File specified is not a Vexilon save
 constexpr std::string_view kNoAnimationMemory = "Not enough memory for Animation mode to operate.";
 constexpr std::string_view kLayersNote = "layers in file loaded.";
 constexpr std::string_view kAnimationNote = "animation could be loaded.";
-constexpr std::uint8_t kNoTabStop = 196;
 
 int pagesHeld(const PageStore& store) {
   return std::clamp(std::min(store.pageCount, static_cast<int>(store.pages.size())), 0, kMaxPages);
@@ -238,15 +238,11 @@ struct Reader {
 
 }  // namespace
 
-std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request, const SaveFileState& state) {
+std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request) {
   SaveFileLoad load;
   if (!request.forEditing) {
     load.status = SaveFileLoadStatus::NotForEditing;
     load.message = notForEditingMessage(request.title);
-    return load;
-  }
-  if (state.animation.animationMode && request.askAnimationLost && !request.askAnimationLost()) {
-    load.status = SaveFileLoadStatus::Declined;
     return load;
   }
   return std::nullopt;
@@ -331,7 +327,7 @@ SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes) {
 }
 
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state) {
-  if (auto refused = saveFileRefusal(request, state)) return *refused;
+  if (auto refused = saveFileRefusal(request)) return *refused;
   Reader reader{source, request, state, {}};
   reader.run();
   return reader.load;

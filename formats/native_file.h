@@ -57,7 +57,7 @@ struct SaveFileSave {
   bool beep = false;
 };
 
-// saveSaveFile (formats/dos_file_io.h) saves the file named.
+// saveSaveFile (files/picture_file.h) saves the file named.
 
 // ---- Reading ----
 
@@ -71,15 +71,11 @@ struct SaveFileLoadRequest {
   std::string_view title = "Load Screen";  // the load command's title, for the refusal
   bool forEditing = true;                  // viewing and block loading cannot take this file
   std::string_view fileName;               // as given; the message shows it without drive and directory
-  // Asked in Animator mode before anything is read ("Animation sequence will be lost.
-  // Continue with Load"); false ends the load. Unset counts as yes.
-  std::function<bool()> askAnimationLost;
 };
 
 enum class SaveFileLoadStatus {
   Loaded,             // the caller replays (Animator form), redraws and snapshots the pages
   NotForEditing,      // nothing read
-  Declined,           // the animation question was answered no; nothing changed
   NotASaveFile,       // nothing changed
   TooNew,             // nothing changed; fileVersion says which version wrote it
   ReadError,          // stopped where it failed; what was applied stays
@@ -102,9 +98,10 @@ struct SaveFileLoad {
 // records 1..limit wait to be replayed onto them (the gap is open); behindImageFor is
 // stale after anything that touched the pages, replayPending is cleared on Loaded.
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state);
-// The steps before the file is touched, which readSaveFile takes first: a refusal, or
-// the question in Animator mode answered no. Nothing when the load may go on.
-std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request, const SaveFileState& state);
+// The refusal before the file is touched, which readSaveFile takes first. Nothing when
+// the load may go on. In Animator mode the caller asks whether the recording may go
+// before it calls the reader.
+std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request);
 
 // The messages of a load, for callers that build their own outcome.
 std::string notForEditingMessage(std::string_view title);

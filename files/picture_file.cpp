@@ -1,7 +1,8 @@
-#include "formats/dos_file_io.h"
+#include "files/picture_file.h"
+
+#include <algorithm>
 
 #include "core/dos_files.h"
-#include "formats/ansi_writer.h"
 
 namespace vx {
 
@@ -24,9 +25,8 @@ SaveFileSource saveFileSourceOf(DosFiles& files, int handle) {
 
 SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveFileLoadRequest& request,
                           SaveFileState& state) {
-  if (auto refused = saveFileRefusal(request, state)) return *refused;
+  if (auto refused = saveFileRefusal(request)) return *refused;
   SaveFileLoadRequest named = request;
-  named.askAnimationLost = nullptr;  // asked above
   if (named.fileName.empty()) named.fileName = dosName;
   const int handle = files.open(dosName, OpenMode::Read);
   // A file that cannot be opened fails like its first read.
@@ -54,6 +54,38 @@ SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileSta
   save.beep = save.saveErrorCode != dos::Ok;
   if (!save.beep) state.pages.pageSaved.fill(true);
   return save;
+}
+
+OpenPictureFile::OpenPictureFile(DosFiles& files, std::string_view dosName)
+    : files_(files), handle_(files.open(dosName, OpenMode::Read)) {
+  if (handle_ < 0) {
+    openError_ = files.result();
+    return;
+  }
+  if (const std::optional<FileTail> tail = readFileTail(files, handle_, kSauceTailBytes))
+    sauce_ = scanSauce(tail->bytes, tail->fileSize);
+  raw_ = dosFileSource(files, handle_);
+  if (sauce_) {
+    raw_.size = static_cast<std::int64_t>(sauce_->artSize);
+    if (sauce_->record) knownWidth_ = sauce_->record->binaryWidth();
+    textLeft_ = sauce_->artEnd;
+  }
+}
+
+OpenPictureFile::~OpenPictureFile() {
+  if (handle_ >= 0) files_.close(handle_);
+}
+
+RawLoad OpenPictureFile::readRaw(RawFormat format, const Page& cleared, int blockWidth) const {
+  return readRawCells(raw_, format, cleared, blockWidth, knownWidth_);
+}
+
+AnsiChunkReader OpenPictureFile::textChunks() {
+  return [this](std::uint8_t* buffer, std::size_t size) {
+    const std::size_t n = files_.read(handle_, buffer, std::min<std::uint64_t>(size, textLeft_));
+    textLeft_ -= n;
+    return n;
+  };
 }
 
 }  // namespace vx
