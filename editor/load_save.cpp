@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/page_edit.h"
 #include "editor/status_line.h"
+#include "files/fresh_work.h"
 #include "files/picture_file.h"
 #include "formats/ansi_reader.h"
 #include "formats/ansi_writer.h"
@@ -210,11 +211,9 @@ WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char s
 
 // What a save takes from the editor besides the picture.
 SaveSettings saveSettings(const Editor& e) {
-  SaveSettings s;
+  SaveSettings s = freshSaveSettings(e.settings.saveDefaults);
   s.maxLineLength = rememberedLineLength(e);
   s.displaySpeed = rememberedSpeed(e);
-  s.endWithReset = e.settings.saveDefaults.endWithReset;
-  s.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
   s.sauce = e.loadSave.sauce;
   s.iceColours = e.platform.display.iceColours;
   s.animation = e.animation.animationMode;
@@ -374,12 +373,7 @@ bool loadRaw(Editor& e, const std::string& name, const OpenPictureFile& file, bo
 void loadAnsi(Editor& e, OpenPictureFile& file, bool forEditing) {
   Platform& p = e.platform;
   AnsiTerminal& terminal = e.loadSave.terminal;
-  AnsiReadSetup setup;
-  setup.forEditing = forEditing;
-  setup.currentPage = e.pages.currentPage;
-  setup.currentForeground = e.colours.currentForeground;
-  setup.currentBackground = e.colours.currentBackground;
-  setup.effectiveClearBackground = e.colours.effectiveClearBackground;
+  AnsiReadSetup setup = textLoadSetup(e.pages.currentPage, e.colours, forEditing);
   if (forEditing) {
     setup.animation = &e.animation;
     setup.append =

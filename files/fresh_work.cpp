@@ -18,4 +18,13 @@ SaveFileState freshWork(const BuiltInSettings& settings, const MemoryBudget& bud
   return work;
 }
 
+SaveSettings freshSaveSettings(const SaveDefaults& defaults) {
+  SaveSettings s;
+  s.maxLineLength = defaults.maxLineLength;
+  s.displaySpeed = defaults.displaySpeed;
+  s.endWithReset = defaults.endWithReset;
+  s.blankNulAnd255 = defaults.blankNulAnd255;
+  return s;
+}
+
 }  // namespace vx

@@ -3,8 +3,19 @@
 #include <algorithm>
 
 #include "core/dos_files.h"
+#include "picture/page_store.h"
 
 namespace vx {
+
+AnsiReadSetup textLoadSetup(int currentPage, const Colours& colours, bool forEditing) {
+  AnsiReadSetup setup;
+  setup.forEditing = forEditing;
+  setup.currentPage = currentPage;
+  setup.currentForeground = colours.currentForeground;
+  setup.currentBackground = colours.currentBackground;
+  setup.effectiveClearBackground = colours.effectiveClearBackground;
+  return setup;
+}
 
 RawSource dosFileSource(DosFiles& files, int handle) {
   RawSource source;

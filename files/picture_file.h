@@ -15,6 +15,10 @@
 namespace vx {
 
 class DosFiles;
+struct Colours;
+
+// A text load into the current page, drawn in the pen's colours.
+AnsiReadSetup textLoadSetup(int currentPage, const Colours& colours, bool forEditing);
 
 // The open file as the raw readers take it: its size and its bytes in order.
 RawSource dosFileSource(DosFiles& files, int handle);

@@ -66,6 +66,16 @@ foreach(file ${formats_files})
   endforeach()
 endforeach()
 
+# The export converts a file with the loaders and the formats alone: it builds no editor.
+file(GLOB export_files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/apps/export/*.h" "${VX_SOURCE_DIR}/apps/export/*.cpp")
+foreach(file ${export_files})
+  file(STRINGS "${VX_SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"editor/")
+  foreach(line ${lines})
+    message(SEND_ERROR "${file}: the export takes no part of the editor: ${line}")
+    math(EXPR violations "${violations} + 1")
+  endforeach()
+endforeach()
+
 if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) point up the layers or into a machine")
 endif()

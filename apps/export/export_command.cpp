@@ -137,12 +137,7 @@ std::optional<Page> loadRaw(const OpenPictureFile& file, RawFormat format, std::
 // when it came in as an animation.
 Page loadText(OpenPictureFile& file, Loaded& in) {
   SaveFileState& work = in.work;
-  AnsiReadSetup setup;
-  setup.forEditing = true;
-  setup.currentPage = work.pages.currentPage;
-  setup.currentForeground = work.colours.currentForeground;
-  setup.currentBackground = work.colours.currentBackground;
-  setup.effectiveClearBackground = work.colours.effectiveClearBackground;
+  AnsiReadSetup setup = textLoadSetup(work.pages.currentPage, work.colours, true);
   setup.animation = &work.animation;
   AnsiInterpreter terminal;
   Page picture{};
@@ -193,12 +188,7 @@ PngOptions pngOptions(bool iceColours, const ProgramOptions& options, const std:
 
 // What a save of the whole picture takes from the switches and the built-in settings.
 SaveSettings saveSettings(const ProgramOptions& options, bool iceColours) {
-  const SaveDefaults defaults = builtInSettings().saveDefaults;
-  SaveSettings s;
-  s.maxLineLength = defaults.maxLineLength;
-  s.displaySpeed = defaults.displaySpeed;
-  s.endWithReset = defaults.endWithReset;
-  s.blankNulAnd255 = defaults.blankNulAnd255;
+  SaveSettings s = freshSaveSettings(builtInSettings().saveDefaults);
   s.sauce = options.sauce;
   s.iceColours = iceColours;
   return s;
