@@ -161,7 +161,12 @@ SaveFileState saveFileState(const Editor& e) {
 }
 
 void applySaveFileState(Editor& e, SaveFileState&& s) {
+  // The reader filled a store of the command's own; its pages come in through the page
+  // writer, the rest of it (restore copies, current page, layers) as it stands.
+  std::vector<Page> loadedPages = std::move(s.pages.pages);
+  s.pages.pages = std::move(e.pages.pages);
   e.pages = std::move(s.pages);
+  putAllPages(pageEdit(e), loadedPages);
   e.colours = s.colours;
   e.area = s.area;
   setFullScreenEditing(e, s.area.fullScreenEditing);
