@@ -4,6 +4,7 @@
 
 #include "core/dos_files.h"
 #include "picture/page_store.h"
+#include "picture/page_writes.h"
 
 namespace vx {
 
@@ -46,8 +47,11 @@ SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveF
                                             : SaveFileSource([openError](std::uint8_t*, std::size_t) { return openError; });
   SaveFileLoad load = readSaveFile(source, named, state);
   if (handle >= 0) files.close(handle);
+  putLoadedPages(state.pages, load);
   return load;
 }
+
+void putLoadedPages(PageStore& store, const SaveFileLoad& load) { replaceAllPages(store, load.pages); }
 
 SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileState& state) {
   SaveFileSave save;

@@ -27,10 +27,13 @@ RawSource dosFileSource(DosFiles& files, int handle);
 // failure of the read.
 SaveFileSource saveFileSourceOf(DosFiles& files, int handle);
 
-// Reads the save file named into the state: the refusal comes first, before the disk is
-// touched; the file is closed again.
+// Reads the save file named into the state, its pages put in too: the refusal comes
+// first, before the disk is touched; the file is closed again.
 SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveFileLoadRequest& request,
                           SaveFileState& state);
+
+// The pages a save-file load read, put into the store: the one way they reach it.
+void putLoadedPages(PageStore& store, const SaveFileLoad& load);
 
 // The whole save of the file named: written to a temporary and put in place only when
 // every byte (and the close) went through, so a failed save leaves the old file as it

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/dos_results.h"
+#include "core/page_scroll.h"
 #include "picture/animation_buffer.h"
 #include "picture/edit_state.h"
-#include "picture/page_writes.h"
 
 namespace vx {
 namespace {
@@ -137,14 +137,16 @@ struct Reader {
     // layer would hide every page behind it.
     Colours blankOnBlack = state.colours;
     blankOnBlack.effectiveClearBackground = 0;
-    clearAllPages(state.pages, blankOnBlack);
+    Page blank{};
+    scrollPageUp(blank, 0, cellAttribute(eraseCell(blankOnBlack)), 1, 1, kColumns, kRows);
+    load.pages.assign(state.pages.pages.size(), blank);
     load.layersNotAllLoaded = header.pageCount > pageCount;
     const int stored = std::min<int>(header.pageCount, pageCount);
     Page page;
     for (int k = 1; k <= stored; ++k) {
       if (header.pageEmpty[static_cast<std::size_t>(k - 1)] != 0) continue;
       if (!read(page.data(), page.size())) return;
-      writablePage(state.pages, k) = page;
+      load.pages[static_cast<std::size_t>(k - 1)] = page;
       if (static_cast<int>(state.pages.restoreCopies.size()) >= k) restoreCopy(state.pages, k) = page;
     }
     loaded();

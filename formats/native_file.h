@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/animation_record.h"
 #include "picture/page_store.h"
@@ -92,9 +93,15 @@ struct SaveFileLoad {
   bool layersNotAllLoaded = false;    // the file has more pages than the program
   bool recordsCut = false;            // more records than the capacity
   bool recordsDropped = false;        // records of pages the program lacks, or of no cell
+  // The pages as the file gives them, one for each page of the store (blank on black
+  // where it holds none), for the caller to put into the store: on Loaded, and on a
+  // ReadError in the middle of them. Empty when the load stopped before the pages and
+  // in Animator form, whose pages come from the replay.
+  std::vector<Page> pages;
 };
 
-// Reads a save file into the state. On Loaded in Animator form the pages are cleared and
+// Reads a save file into the state, all but its pages (SaveFileLoad::pages; files/
+// picture_file.h puts them in). On Loaded in Animator form the pages are cleared and
 // records 1..limit wait to be replayed onto them (the gap is open); behindImageFor is
 // stale after anything that touched the pages, replayPending is cleared on Loaded.
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state);

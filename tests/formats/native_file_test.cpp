@@ -61,7 +61,9 @@ Bytes encode(const SaveFileState& state) {
 
 SaveFileLoad decode(const Bytes& file, SaveFileState& state, SaveFileLoadRequest request = {}) {
   if (request.fileName.empty()) request.fileName = "DEMO.VX";
-  return readSaveFile(saveFileSourceOf(file), request, state);
+  const SaveFileLoad load = readSaveFile(saveFileSourceOf(file), request, state);
+  putLoadedPages(state.pages, load);
+  return load;
 }
 
 std::uint16_t wordAt(const Bytes& file, int at) {
