@@ -53,6 +53,8 @@ SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveF
 
 void putLoadedPages(PageStore& store, const SaveFileLoad& load) { replaceAllPages(store, load.pages); }
 
+void putLoadedPicture(PageStore& store, const Page& picture) { writablePage(store, store.currentPage) = picture; }
+
 SaveFileSave saveSaveFile(DosFiles& files, std::string_view dosName, SaveFileState& state) {
   SaveFileSave save;
   const int handle = files.createForSave(dosName);

@@ -34,6 +34,8 @@ SaveFileLoad loadSaveFile(DosFiles& files, std::string_view dosName, const SaveF
 
 // The pages a save-file load read, put into the store: the one way they reach it.
 void putLoadedPages(PageStore& store, const SaveFileLoad& load);
+// A raw or text picture loaded for a store of its own (the export's): its current page.
+void putLoadedPicture(PageStore& store, const Page& picture);
 
 // The whole save of the file named: written to a temporary and put in place only when
 // every byte (and the close) went through, so a failed save leaves the old file as it

@@ -27,7 +27,6 @@
 #include "formats/utf8_text.h"
 #include "picture/ansi_interpreter.h"
 #include "picture/edit_state.h"
-#include "picture/page_writes.h"
 #include "settings/memory_budget.h"
 #include "settings/settings.h"
 
@@ -171,7 +170,7 @@ Loaded loadInput(DosFiles& files, const std::string& dosName, const ProgramOptio
     picture = loadText(file, in);
   }
   // The picture comes in as the current page, as a load for editing puts it.
-  if (picture) replaceAllPages(in.work.pages, {*picture});
+  if (picture) putLoadedPicture(in.work.pages, *picture);
   in.loaded = picture.has_value();
   return in;
 }
