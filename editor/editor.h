@@ -17,14 +17,13 @@
 #include "editor/undo/history.h"
 #include "help/help_file.h"
 #include "keys/key_reader.h"
+#include "picture/edit_state.h"
 #include "settings/settings.h"
 #include "ui/ui_context.h"
 
 namespace vx {
 
 using MarkedBlock = CellRect;
-// Before anything is marked, "Last block" is the top-left cell.
-constexpr MarkedBlock kFirstMarkedBlock{1, 1, 1, 1};
 
 // The edit loop's own fields.
 struct EditLoop {

@@ -15,8 +15,9 @@
 #include "editor/editor.h"
 #include "editor/page_edit.h"
 #include "editor/status_line.h"
+#include "files/fresh_work.h"
+#include "files/picture_file.h"
 #include "formats/ansi_reader.h"
-#include "formats/dos_file_io.h"
 #include "formats/ansi_writer.h"
 #include "formats/native_file.h"
 #include "formats/raw_screen.h"
@@ -160,7 +161,12 @@ SaveFileState saveFileState(const Editor& e) {
 }
 
 void applySaveFileState(Editor& e, SaveFileState&& s) {
+  // The reader filled a store of the command's own; its pages come in through the page
+  // writer, the rest of it (restore copies, current page, layers) as it stands.
+  std::vector<Page> loadedPages = std::move(s.pages.pages);
+  s.pages.pages = std::move(e.pages.pages);
   e.pages = std::move(s.pages);
+  putAllPages(pageEdit(e), loadedPages);
   e.colours = s.colours;
   e.area = s.area;
   setFullScreenEditing(e, s.area.fullScreenEditing);
@@ -207,57 +213,38 @@ WriteOutcome writeFormat(Editor& e, const std::string& name, char format, char s
   return out;
 }
 
-// The SAUCE record the user asked for, for the formats that carry one; empty otherwise.
-std::string sauceTrailerFor(const Editor& e, char format, const SaveRegion& region, std::uint64_t artBytes) {
-  const SauceWriting& writing = e.loadSave.sauce;
-  if (!writing.enabled) return {};
-  const SaveRegion r = onScreen(region);
-  SaucePicture picture = SaucePicture::Ansi;
-  switch (format) {
-    case 'A':
-      picture = e.animation.animationMode ? SaucePicture::AnsiMation : SaucePicture::Ansi;
-      break;
-    case 'I':
-      picture = SaucePicture::Ascii;
-      break;
-    case 'B':
-      // The record gives a binary picture's width in pairs of cells: an odd-width block
-      // would be read back with its rows shifted, so it goes without one.
-      if (rectWidth(r) % 2 != 0) return {};
-      picture = SaucePicture::Binary;
-      break;
-    default:
-      return {};
-  }
-  return sauceTrailer(sauceForPicture(writing, picture, static_cast<std::uint32_t>(artBytes), rectWidth(r),
-                                      rectHeight(r), e.platform.display.iceColours));
+// What a save takes from the editor besides the picture.
+SaveSettings saveSettings(const Editor& e) {
+  SaveSettings s = freshSaveSettings(e.settings.saveDefaults);
+  s.maxLineLength = rememberedLineLength(e);
+  s.displaySpeed = rememberedSpeed(e);
+  s.sauce = e.loadSave.sauce;
+  s.iceColours = e.platform.display.iceColours;
+  s.animation = e.animation.animationMode;
+  return s;
 }
 
 // The format's bytes, then the SAUCE record after them.
 WriteOutcome writeWithSauce(Editor& e, const std::string& name, char format, char saveMode, const SaveRegion& region,
                             bool isBlock, const AnsiWriterSettings& ansi, const ByteSink& sink) {
-  std::uint64_t artBytes = 0;
-  const ByteSink counted = [&](std::string_view bytes) {
-    artBytes += bytes.size();
-    return sink(bytes);
-  };
-  WriteOutcome out = writeFormat(e, name, format, saveMode, region, isBlock, ansi, counted);
-  if (!out.written || out.errorCode != 0) return out;
-  if (const std::string trailer = sauceTrailerFor(e, format, region, artBytes); !trailer.empty()) {
-    out.errorCode = sink(trailer);
-    if (out.errorCode != 0) beep(e.platform);
-  }
-  return out;
+  WriteOutcome art;
+  const std::optional<SaveOutcome> out =
+      writeWithSauce(saveSettings(e), format, region, sink, [&](const ByteSink& counted) -> std::optional<SaveOutcome> {
+        art = writeFormat(e, name, format, saveMode, region, isBlock, ansi, counted);
+        if (!art.written) return std::nullopt;
+        return art;
+      });
+  if (!out) return art;
+  // The art beeped for itself; a record that failed after it beeps here.
+  if (art.errorCode == 0 && out->errorCode != 0) beep(e.platform);
+  WriteOutcome result;
+  static_cast<SaveOutcome&>(result) = *out;
+  result.written = true;
+  return result;
 }
 
 AnsiWriterSettings ansiSettingsFor(const Editor& e, const SaveRequest& request) {
-  AnsiWriterSettings ansi;
-  ansi.videoPreparation = request.videoPreparation;
-  ansi.maxLineLength = rememberedLineLength(e);
-  ansi.displaySpeed = rememberedSpeed(e);
-  ansi.endWithReset = e.settings.saveDefaults.endWithReset;
-  ansi.blankNulAnd255 = e.settings.saveDefaults.blankNulAnd255;
-  return ansi;
+  return ansiSettingsFor(saveSettings(e), request.videoPreparation);
 }
 
 // Writes the file so that the old one survives anything short of a complete save.
@@ -352,14 +339,10 @@ void runSave(Editor& e, const SaveRegion& region, bool isBlock) {
 }
 
 // Raw screen files: the cells straight onto the display. True when the picture came in.
-bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing, const std::optional<SauceScan>& sauce) {
+bool loadRaw(Editor& e, const std::string& name, const OpenPictureFile& file, bool forEditing) {
   Platform& p = e.platform;
-  DosFiles& files = p.files;
   if (forEditing && e.animation.animationMode) {
-    if (!askAnimationLost(e.ui, "Continue with Load")) {
-      files.close(handle);
-      return false;
-    }
+    if (!askAnimationLost(e.ui, "Continue with Load")) return false;
     e.animation.used = e.animation.limit = 0;
     e.animation.animationMode = false;
   }
@@ -367,21 +350,16 @@ bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing, co
   setTextColours(p.display, e.colours.currentForeground & 0x0F, 0);
   cursorHidden(p.display);
   const RawFormat format = loadFormatOf(name).rawFormat;
-  const AskBlockWidth askWidth = [&e]() -> std::optional<int> {
+  int blockWidth = kColumns;
+  if (file.asksBlockWidth(format)) {
     showMessage(e.ui, "Binary Block Load.  Enter width of block (1-80, defaults 80): ", true, 24);
-    const int width = askNumber(e.ui, false, 1, kColumns, kColumns);
-    if (width == kNumberEscape) return std::nullopt;
-    return width;
-  };
-  RawSource source = dosFileSource(files, handle);
-  int knownWidth = 0;
-  if (sauce) {
-    // The record and its comments are no part of the picture.
-    source.size = static_cast<std::int64_t>(sauce->artSize);
-    if (sauce->record) knownWidth = sauce->record->binaryWidth();
+    blockWidth = askNumber(e.ui, false, 1, kColumns, kColumns);
+    if (blockWidth == kNumberEscape) {
+      e.ui.message.pendingMessage.clear();
+      return false;
+    }
   }
-  const RawLoad load = readRawCells(source, format, p.display.memory, askWidth, knownWidth);
-  files.close(handle);
+  const RawLoad load = file.readRaw(format, p.display.memory, blockWidth);
   switch (load.outcome) {
     case RawLoadOutcome::Loaded:
       showImage(e.ui.video, load.cells);
@@ -396,16 +374,10 @@ bool loadRaw(Editor& e, const std::string& name, int handle, bool forEditing, co
   }
 }
 
-void loadAnsi(Editor& e, int handle, bool forEditing, const std::optional<SauceScan>& sauce) {
+void loadAnsi(Editor& e, OpenPictureFile& file, bool forEditing) {
   Platform& p = e.platform;
-  DosFiles& files = p.files;
   AnsiTerminal& terminal = e.loadSave.terminal;
-  AnsiReadSetup setup;
-  setup.forEditing = forEditing;
-  setup.currentPage = e.pages.currentPage;
-  setup.currentForeground = e.colours.currentForeground;
-  setup.currentBackground = e.colours.currentBackground;
-  setup.effectiveClearBackground = e.colours.effectiveClearBackground;
+  AnsiReadSetup setup = textLoadSetup(e.pages.currentPage, e.colours, forEditing);
   if (forEditing) {
     setup.animation = &e.animation;
     setup.append =
@@ -418,14 +390,7 @@ void loadAnsi(Editor& e, int handle, bool forEditing, const std::optional<SauceS
     showInterpreted(p, terminal, terminal.bellsRung - 1);
   };
   p.display.textAttribute = ansiClearAttribute(setup);
-  // A record not preceded by Ctrl-Z would otherwise be drawn as text.
-  std::uint64_t left = sauce ? sauce->artEnd : UINT64_MAX;
-  readAnsi(picture, terminal, setup, [&files, handle, &left](std::uint8_t* buffer, std::size_t size) {
-    const std::size_t n = files.read(handle, buffer, std::min<std::uint64_t>(size, left));
-    left -= n;
-    return n;
-  });
-  files.close(handle);
+  readAnsi(picture, terminal, setup, file.textChunks());
   p.display.memory = picture;
   showInterpreted(p, terminal, terminal.bellsRung);
   if (!forEditing) return;
@@ -443,7 +408,8 @@ bool loadVexilon(Editor& e, const std::string& fullName, std::string_view title,
   request.title = title;
   request.forEditing = forEditing;
   request.fileName = fullName;
-  request.askAnimationLost = [&e] { return askAnimationLost(e.ui, "Continue with Load"); };
+  // The user is asked before the disk is touched.
+  if (forEditing && e.animation.animationMode && !askAnimationLost(e.ui, "Continue with Load")) return false;
   SaveFileState state = saveFileState(e);
   const SaveFileLoad load = loadSaveFile(e.platform.files, fullName, request, state);
   if (load.beep) beep(e.platform);
@@ -480,33 +446,29 @@ bool loadNamedFile(Editor& e, const std::string& fullName, std::string_view titl
     if (loaded) e.platform.display.iceColours = e.loadSave.iceColours;
     return loaded;
   }
-  DosFiles& files = e.platform.files;
-  const int handle = files.open(fullName, OpenMode::Read);
-  if (handle < 0) {
+  OpenPictureFile file(e.platform.files, fullName);
+  if (!file.isOpen()) {
     e.ui.message.pendingMessage = errorText(dos::FileNotFound);
     return false;
   }
-  std::optional<SauceScan> sauce;
-  if (const std::optional<FileTail> tail = readFileTail(files, handle, kSauceTailBytes))
-    sauce = scanSauce(tail->bytes, tail->fileSize);
   if (kind == LoadKind::Raw) {
-    if (!loadRaw(e, fullName, handle, forEditing, sauce)) {
+    if (!loadRaw(e, fullName, file, forEditing)) {
       refreshScreen(e.pages, e.colours, e.area, e.ui.video);
       return false;
     }
   } else {
-    loadAnsi(e, handle, forEditing, sauce);
+    loadAnsi(e, file, forEditing);
   }
   if (!forEditing) return true;
   // ESC[?33h in the text asks for iCE colours as the SAUCE flag does.
   const bool textIce = kind != LoadKind::Raw && e.loadSave.terminal.iceColours;
-  const bool fileIce = (sauce && sauce->record && sauce->record->iceColours()) || textIce;
+  const bool fileIce = file.sauceIceColours() || textIce;
   e.platform.display.iceColours = e.loadSave.iceColours || fileIce;
   putRect(pageEdit(e), CellRect{1, 1, kColumns, kRows}, e.platform.display.memory);
   takeUndoPoint(e);
   e.pages.pageSaved[static_cast<std::size_t>(e.pages.currentPage - 1)] = true;
   e.ui.statusDirty = true;
-  const std::string about = sauce ? sauceAbout(*sauce) : std::string();
+  const std::string about = file.sauce() ? sauceAbout(*file.sauce()) : std::string();
   // A load from the command line says nothing, unless the file names its art.
   if (!fromCommandLine || !about.empty()) {
     std::string message = nameWithoutDirectory(fullName) + " Loaded";

@@ -12,8 +12,8 @@
 #include "editor/exit_shell.h"
 #include "editor/load_save.h"
 #include "editor/status_line.h"
-#include "editor/tab_setup.h"
 #include "editor/title_screen.h"
+#include "files/fresh_work.h"
 #include "settings/memory_budget.h"
 #include "ui/message_line.h"
 
@@ -64,15 +64,13 @@ void insufficientMemory(Editor& e, int kbytesShort) {
 }  // namespace
 
 void setUpWork(Editor& e, const MemoryBudget& budget) {
-  e.colours.currentForeground = e.settings.currentForeground;
-  e.colours.currentBackground = e.settings.currentBackground;
-  e.colours.clearBackground = e.settings.clearBackground;
-  e.colours.effectiveClearBackground = e.colours.clearBackground;
-  e.pages = makePageStore(budget.pageCount, e.colours);
-  e.animation = makeAnimationBuffer(budget.capacity);
-  e.area = EditArea{};
-  e.loop.ruler = defaultRuler();
-  e.loop.markedBlock = kFirstMarkedBlock;
+  SaveFileState work = freshWork(e.settings, budget);
+  e.colours = work.colours;
+  e.pages = std::move(work.pages);
+  e.animation = std::move(work.animation);
+  e.area = work.area;
+  e.loop.ruler = std::move(work.ruler);
+  e.loop.markedBlock = work.markedBlock;
 }
 
 bool startEditor(Editor& e) {

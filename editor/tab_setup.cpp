@@ -15,7 +15,6 @@ namespace vx {
 namespace {
 
 constexpr int kRulerRow = 24, kOptionRow = 25;
-constexpr int kStopSpacing = 10;
 constexpr char kOptions[] = "~S~et  ~C~lear  ~R~eset  ~E~rase  ~I~ncrement  [~ESC~]";
 // "(nn)   " in the position colour leads the option row; the number is at column 2.
 constexpr int kNumberColumn = 2;
@@ -63,13 +62,6 @@ int moveAlong(Editor& e, int column, std::uint8_t scanCode) {
 }
 
 }  // namespace
-
-std::string defaultRuler() {
-  std::string ruler(kColumns, static_cast<char>(kNoTabStop));
-  for (int column = kStopSpacing; column <= kColumns; column += kStopSpacing)
-    ruler[static_cast<std::size_t>(column - 1)] = static_cast<char>(kTabStop);
-  return ruler;
-}
 
 void setStopsEvery(std::string& ruler, int column, int increment) {
   if (increment < 1) return;

@@ -2,15 +2,11 @@
 #pragma once
 #include <string>
 
+#include "picture/edit_state.h"
+
 namespace vx {
 
 struct Editor;
-
-constexpr unsigned char kTabStop = 254;    // a ruler position with a stop
-constexpr unsigned char kNoTabStop = 196;  // one without
-
-// Stops at every tenth column, 10 to 80: the ruler of a fresh start.
-std::string defaultRuler();
 
 // Stops at column, column + increment, ... up to 80; the stops already set stay. An
 // increment below 1 sets nothing.

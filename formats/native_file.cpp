@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/dos_results.h"
+#include "core/page_scroll.h"
 #include "picture/animation_buffer.h"
-#include "picture/page_writes.h"
+#include "picture/edit_state.h"
 
 namespace vx {
 namespace {
@@ -15,7 +16,6 @@ constexpr std::string_view kNotASaveFile = "File specified is not a Vexilon save
 constexpr std::string_view kNoAnimationMemory = "Not enough memory for Animation mode to operate.";
 constexpr std::string_view kLayersNote = "layers in file loaded.";
 constexpr std::string_view kAnimationNote = "animation could be loaded.";
-constexpr std::uint8_t kNoTabStop = 196;
 
 int pagesHeld(const PageStore& store) {
   return std::clamp(std::min(store.pageCount, static_cast<int>(store.pages.size())), 0, kMaxPages);
@@ -137,14 +137,16 @@ struct Reader {
     // layer would hide every page behind it.
     Colours blankOnBlack = state.colours;
     blankOnBlack.effectiveClearBackground = 0;
-    clearAllPages(state.pages, blankOnBlack);
+    Page blank{};
+    scrollPageUp(blank, 0, cellAttribute(eraseCell(blankOnBlack)), 1, 1, kColumns, kRows);
+    load.pages.assign(state.pages.pages.size(), blank);
     load.layersNotAllLoaded = header.pageCount > pageCount;
     const int stored = std::min<int>(header.pageCount, pageCount);
     Page page;
     for (int k = 1; k <= stored; ++k) {
       if (header.pageEmpty[static_cast<std::size_t>(k - 1)] != 0) continue;
       if (!read(page.data(), page.size())) return;
-      writablePage(state.pages, k) = page;
+      load.pages[static_cast<std::size_t>(k - 1)] = page;
       if (static_cast<int>(state.pages.restoreCopies.size()) >= k) restoreCopy(state.pages, k) = page;
     }
     loaded();
@@ -238,15 +240,11 @@ struct Reader {
 
 }  // namespace
 
-std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request, const SaveFileState& state) {
+std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request) {
   SaveFileLoad load;
   if (!request.forEditing) {
     load.status = SaveFileLoadStatus::NotForEditing;
     load.message = notForEditingMessage(request.title);
-    return load;
-  }
-  if (state.animation.animationMode && request.askAnimationLost && !request.askAnimationLost()) {
-    load.status = SaveFileLoadStatus::Declined;
     return load;
   }
   return std::nullopt;
@@ -331,7 +329,7 @@ SaveFileSource saveFileSourceOf(std::span<const std::uint8_t> bytes) {
 }
 
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state) {
-  if (auto refused = saveFileRefusal(request, state)) return *refused;
+  if (auto refused = saveFileRefusal(request)) return *refused;
   Reader reader{source, request, state, {}};
   reader.run();
   return reader.load;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/animation_record.h"
 #include "picture/page_store.h"
@@ -57,7 +58,7 @@ struct SaveFileSave {
   bool beep = false;
 };
 
-// saveSaveFile (formats/dos_file_io.h) saves the file named.
+// saveSaveFile (files/picture_file.h) saves the file named.
 
 // ---- Reading ----
 
@@ -71,15 +72,11 @@ struct SaveFileLoadRequest {
   std::string_view title = "Load Screen";  // the load command's title, for the refusal
   bool forEditing = true;                  // viewing and block loading cannot take this file
   std::string_view fileName;               // as given; the message shows it without drive and directory
-  // Asked in Animator mode before anything is read ("Animation sequence will be lost.
-  // Continue with Load"); false ends the load. Unset counts as yes.
-  std::function<bool()> askAnimationLost;
 };
 
 enum class SaveFileLoadStatus {
   Loaded,             // the caller replays (Animator form), redraws and snapshots the pages
   NotForEditing,      // nothing read
-  Declined,           // the animation question was answered no; nothing changed
   NotASaveFile,       // nothing changed
   TooNew,             // nothing changed; fileVersion says which version wrote it
   ReadError,          // stopped where it failed; what was applied stays
@@ -96,15 +93,22 @@ struct SaveFileLoad {
   bool layersNotAllLoaded = false;    // the file has more pages than the program
   bool recordsCut = false;            // more records than the capacity
   bool recordsDropped = false;        // records of pages the program lacks, or of no cell
+  // The pages as the file gives them, one for each page of the store (blank on black
+  // where it holds none), for the caller to put into the store: on Loaded, and on a
+  // ReadError in the middle of them. Empty when the load stopped before the pages and
+  // in Animator form, whose pages come from the replay.
+  std::vector<Page> pages;
 };
 
-// Reads a save file into the state. On Loaded in Animator form the pages are cleared and
+// Reads a save file into the state, all but its pages (SaveFileLoad::pages; files/
+// picture_file.h puts them in). On Loaded in Animator form the pages are cleared and
 // records 1..limit wait to be replayed onto them (the gap is open); behindImageFor is
 // stale after anything that touched the pages, replayPending is cleared on Loaded.
 SaveFileLoad readSaveFile(const SaveFileSource& source, const SaveFileLoadRequest& request, SaveFileState& state);
-// The steps before the file is touched, which readSaveFile takes first: a refusal, or
-// the question in Animator mode answered no. Nothing when the load may go on.
-std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request, const SaveFileState& state);
+// The refusal before the file is touched, which readSaveFile takes first. Nothing when
+// the load may go on. In Animator mode the caller asks whether the recording may go
+// before it calls the reader.
+std::optional<SaveFileLoad> saveFileRefusal(const SaveFileLoadRequest& request);
 
 // The messages of a load, for callers that build their own outcome.
 std::string notForEditingMessage(std::string_view title);

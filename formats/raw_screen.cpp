@@ -43,14 +43,20 @@ RawLoad readBinaryOfWidth(const RawSource& source, Page& work, int width) {
   return {RawLoadOutcome::Loaded, work};
 }
 
-RawLoad readBinary(const RawSource& source, Page& work, const AskBlockWidth& askBlockWidth) {
+bool isWholeScreen(std::int64_t size) { return size == kEditRowsScreenBytes || size == kPageBytes; }
+
+// The bytes after a header, or the whole file; an empty file or one too large for a
+// screen is refused before anything is asked or read.
+std::int64_t dataSizeOf(std::int64_t size, RawFormat format) {
+  if (format == RawFormat::BSave) return size - kBSaveHeaderBytes;
+  if (format == RawFormat::Com) return size - kComHeaderBytes;
+  return size;
+}
+bool sizeAcceptable(std::int64_t size, RawFormat format) { return size > 0 && dataSizeOf(size, format) <= kPageBytes; }
+
+RawLoad readBinary(const RawSource& source, Page& work, int blockWidth) {
   const std::int64_t size = source.size;
-  std::int64_t rowLength = kRowBytes;
-  if (size != kEditRowsScreenBytes && size != kPageBytes) {
-    std::optional<int> width = askBlockWidth ? askBlockWidth() : std::optional<int>(kColumns);
-    if (!width) return finished(RawLoadOutcome::Cancelled);
-    rowLength = 2 * std::clamp(*width, 1, kColumns);
-  }
+  const std::int64_t rowLength = isWholeScreen(size) ? kRowBytes : 2 * std::clamp(blockWidth, 1, kColumns);
   std::int64_t left = size;
   for (int row = 0; row < kRows && left > 0; ++row) {
     const std::int64_t count = std::min(rowLength, left);
@@ -167,22 +173,23 @@ RawSource bytesSource(std::span<const std::uint8_t> bytes) {
   return source;
 }
 
-RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, const AskBlockWidth& askBlockWidth,
-                     int knownWidth) {
+bool rawAsksBlockWidth(std::int64_t size, RawFormat format, int knownWidth) {
+  return format == RawFormat::Binary && knownWidth <= 0 && sizeAcceptable(size, format) && !isWholeScreen(size);
+}
+
+RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, int blockWidth, int knownWidth) {
   if (source.size < 0 || !source.read) return finished(RawLoadOutcome::ReadFailed);
   if (format == RawFormat::Binary && knownWidth > 0 && source.size > 0) {
     Page work = cleared;
     return readBinaryOfWidth(source, work, knownWidth);
   }
-  std::int64_t dataSize = source.size;
-  if (format == RawFormat::BSave) dataSize -= kBSaveHeaderBytes;
-  if (format == RawFormat::Com) dataSize -= kComHeaderBytes;
   // An empty file would load as a blank screen over the user's page.
-  if (source.size == 0 || dataSize > kPageBytes) return finished(RawLoadOutcome::NotValid);
+  if (!sizeAcceptable(source.size, format)) return finished(RawLoadOutcome::NotValid);
+  const std::int64_t dataSize = dataSizeOf(source.size, format);
   Page work = cleared;
   switch (format) {
     case RawFormat::Binary:
-      return readBinary(source, work, askBlockWidth);
+      return readBinary(source, work, blockWidth);
     case RawFormat::BSave:
       if (dataSize <= 0) return finished(RawLoadOutcome::NotValid);
       return readBSave(source, work);

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,7 +63,6 @@ RawSource bytesSource(std::span<const std::uint8_t> bytes);
 
 enum class RawLoadOutcome {
   Loaded,      // cells holds the picture
-  Cancelled,   // Esc at the width question
   NotValid,    // "File specified is not valid.  Load Aborted."
   NotComFile,  // "Not a Vexilon COM File"
   ReadFailed,  // a short read or an I/O error: the caller beeps and clears its message
@@ -75,16 +73,20 @@ struct RawLoad {
   Page cells{};  // the work copy as read; meaningful only when Loaded
 };
 
-// Width 1-80 of a Binary block, or nothing for Esc. Asked only for a Binary file that
-// is not a whole screen, after its size was found acceptable.
-using AskBlockWidth = std::function<std::optional<int>()>;
+// Whether a load of a file of size bytes (after any SAUCE record) asks for the width of
+// a Binary block: only a Binary file that is not a whole screen, whose width no SAUCE
+// record gives (knownWidth 0), and whose size is acceptable. The caller asks before
+// reading and passes the answer as blockWidth.
+bool rawAsksBlockWidth(std::int64_t size, RawFormat format, int knownWidth);
 
 // Reads the file onto a copy of cleared (the display as the load cleared it). Empty
 // files, files too large for a screen and headers pointing outside the screen are
 // refused as NotValid before anything is read into the copy.
+// blockWidth (1-80) is the answer to the width question, read only when
+// rawAsksBlockWidth says the question is asked.
 // knownWidth (cells per row, from a SAUCE record) reads a Binary file of any size
 // without the question: its top-left 80 x 25 cells fill the screen.
-RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, const AskBlockWidth& askBlockWidth,
+RawLoad readRawCells(const RawSource& source, RawFormat format, const Page& cleared, int blockWidth = kColumns,
                      int knownWidth = 0);
 
 // The message a refused load shows; empty for the outcomes that show none.

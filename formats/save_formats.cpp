@@ -81,4 +81,53 @@ const SaveFormat& loadFormatOf(std::string_view fullName) {
   return kFormats.front();
 }
 
+AnsiWriterSettings ansiSettingsFor(const SaveSettings& settings, VideoPreparation videoPreparation) {
+  AnsiWriterSettings ansi;
+  ansi.videoPreparation = videoPreparation;
+  ansi.maxLineLength = settings.maxLineLength;
+  ansi.displaySpeed = settings.displaySpeed;
+  ansi.endWithReset = settings.endWithReset;
+  ansi.blankNulAnd255 = settings.blankNulAnd255;
+  return ansi;
+}
+
+std::string sauceTrailerFor(const SaveSettings& settings, char format, const SaveRegion& region,
+                            std::uint64_t artBytes) {
+  if (!settings.sauce.enabled) return {};
+  const SaveRegion r = onScreen(region);
+  SaucePicture picture = SaucePicture::Ansi;
+  switch (format) {
+    case 'A':
+      picture = settings.animation ? SaucePicture::AnsiMation : SaucePicture::Ansi;
+      break;
+    case 'I':
+      picture = SaucePicture::Ascii;
+      break;
+    case 'B':
+      // The record gives a binary picture's width in pairs of cells: an odd-width block
+      // would be read back with its rows shifted, so it goes without one.
+      if (rectWidth(r) % 2 != 0) return {};
+      picture = SaucePicture::Binary;
+      break;
+    default:
+      return {};
+  }
+  return sauceTrailer(sauceForPicture(settings.sauce, picture, static_cast<std::uint32_t>(artBytes), rectWidth(r),
+                                      rectHeight(r), settings.iceColours));
+}
+
+std::optional<SaveOutcome> writeWithSauce(const SaveSettings& settings, char format, const SaveRegion& region,
+                                          const ByteSink& sink, const ArtWriter& writeArt) {
+  std::uint64_t artBytes = 0;
+  const ByteSink counted = [&](std::string_view bytes) {
+    artBytes += bytes.size();
+    return sink(bytes);
+  };
+  std::optional<SaveOutcome> out = writeArt(counted);
+  if (!out || out->errorCode != 0) return out;
+  if (const std::string trailer = sauceTrailerFor(settings, format, region, artBytes); !trailer.empty())
+    out->errorCode = sink(trailer);
+  return out;
+}
+
 }  // namespace vx

@@ -4,12 +4,16 @@
 // selector and the viewer all go by it.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/byte_sink.h"
 #include "formats/ansi_writer_settings.h"
 #include "formats/raw_screen.h"
+#include "formats/sauce.h"
 
 namespace vx {
 
@@ -68,5 +72,35 @@ std::string_view defaultExtension(char formatLetter);
 // characters, compared with the table; anything else is read as ANSI text.
 const SaveFormat& loadFormatOf(std::string_view fullName);
 inline LoadKind loadKindOf(std::string_view fullName) { return loadFormatOf(fullName).reader; }
+
+// What a save takes from the program besides the picture: the settings of the ANSI
+// writer and what the SAUCE record after the art says. The editor and the export fill
+// it from their own state.
+struct SaveSettings {
+  int maxLineLength = kLongestLineLimit;  // the remembered answer, or the default
+  int displaySpeed = 0;                   // likewise
+  bool endWithReset = true;
+  bool blankNulAnd255 = true;
+  SauceWriting sauce;       // the record the user asked for; none unless enabled
+  bool iceColours = false;  // the picture is shown with iCE colours
+  bool animation = false;   // an ANSI save writes the recording: an ANSImation
+};
+
+// The ANSI writer's settings of a save with the video preparation asked for.
+AnsiWriterSettings ansiSettingsFor(const SaveSettings& settings, VideoPreparation videoPreparation);
+
+// The SAUCE record the user asked for after artBytes of a format that carries one;
+// empty otherwise.
+std::string sauceTrailerFor(const SaveSettings& settings, char format, const SaveRegion& region,
+                            std::uint64_t artBytes);
+
+// Gives the art's outcome, the art written through the sink it is handed; nothing when
+// no format writes it.
+using ArtWriter = std::function<std::optional<SaveOutcome>(const ByteSink& sink)>;
+
+// The format's bytes through sink, then the SAUCE record after them once the art went
+// through whole. Nothing when writeArt wrote nothing.
+std::optional<SaveOutcome> writeWithSauce(const SaveSettings& settings, char format, const SaveRegion& region,
+                                          const ByteSink& sink, const ArtWriter& writeArt);
 
 }  // namespace vx

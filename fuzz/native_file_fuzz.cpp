@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "files/picture_file.h"
 #include "formats/native_file.h"
 
 namespace {
@@ -73,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vx::SaveFileState state = programState(how);
   const vx::SaveFileLoad load = vx::readSaveFile(vx::saveFileSourceOf(file), {}, state);
+  vx::putLoadedPages(state.pages, load);
   checkWorkable(state);
   if (load.status == vx::SaveFileLoadStatus::ReadError) check(!state.animation.animationMode && load.beep);
   if (load.status != vx::SaveFileLoadStatus::Loaded) return 0;
@@ -83,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vx::SaveFileState again = programState(how);
   const std::span<const std::uint8_t> firstBytes(reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
   const vx::SaveFileLoad reload = vx::readSaveFile(vx::saveFileSourceOf(firstBytes), {}, again);
+  vx::putLoadedPages(again.pages, reload);
   check(reload.status == vx::SaveFileLoadStatus::Loaded);
   check(!reload.layersNotAllLoaded && !reload.recordsCut && !reload.recordsDropped);
   check(saved(again) == first);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "formats/raw_screen.h"
@@ -23,12 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file(data + 1, size - 1);
   vx::Page cleared;
   cleared.fill(0xA5);
-  int asked = 0;
-  const vx::RawLoad r = vx::readRawCells(vx::bytesSource(file), vx::RawFormat::Binary, cleared, [&] {
-    ++asked;
-    return answer == 0 ? std::optional<int>() : std::optional<int>(answer % 80 + 1);
-  });
-  check(asked <= 1);
+  const bool asked = vx::rawAsksBlockWidth(static_cast<std::int64_t>(file.size()), vx::RawFormat::Binary, 0);
+  if (asked && answer == 0) return 0;
+  const vx::RawLoad r = vx::readRawCells(vx::bytesSource(file), vx::RawFormat::Binary, cleared, answer % 80 + 1);
   if (r.outcome != vx::RawLoadOutcome::Loaded) return 0;
   check(!file.empty() && file.size() <= vx::kPageBytes);
   const std::size_t rowLength = asked ? 2 * static_cast<std::size_t>(answer % 80 + 1) : vx::kRowBytes;

@@ -19,10 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file(data, size);
   vx::Page cleared;
   cleared.fill(0xA5);
-  const vx::RawLoad r = vx::readRawCells(vx::bytesSource(file), vx::RawFormat::BSave, cleared, [] {
-    __builtin_trap();
-    return std::optional<int>();
-  });
+  check(!vx::rawAsksBlockWidth(static_cast<std::int64_t>(size), vx::RawFormat::BSave, 0));
+  const vx::RawLoad r = vx::readRawCells(vx::bytesSource(file), vx::RawFormat::BSave, cleared);
   if (r.outcome != vx::RawLoadOutcome::Loaded) return 0;
   check(size > vx::kBSaveHeaderBytes && size <= vx::kBSaveHeaderBytes + vx::kPageBytes);
   const std::size_t offset = data[3] | (data[4] << 8);

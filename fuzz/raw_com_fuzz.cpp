@@ -17,10 +17,8 @@ void check(bool ok) {
 }
 
 vx::RawLoad load(std::span<const std::uint8_t> file, const vx::Page& cleared) {
-  return vx::readRawCells(vx::bytesSource(file), vx::RawFormat::Com, cleared, [] {
-    __builtin_trap();
-    return std::optional<int>();
-  });
+  check(!vx::rawAsksBlockWidth(static_cast<std::int64_t>(file.size()), vx::RawFormat::Com, 0));
+  return vx::readRawCells(vx::bytesSource(file), vx::RawFormat::Com, cleared);
 }
 
 }  // namespace

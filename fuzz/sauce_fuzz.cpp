@@ -4,7 +4,6 @@
 // it, and the screen is only ever filled from the bytes before the record.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "formats/raw_screen.h"
@@ -32,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(size >= vx::kSauceBytes + scan.record->comments.size() * vx::kSauceCommentLineBytes);
   const auto art = file.first(static_cast<std::size_t>(scan.artSize));
   vx::Page cleared{};
-  const vx::RawLoad load = vx::readRawCells(vx::bytesSource(art), vx::RawFormat::Binary, cleared,
-                                            [] { return std::optional<int>(vx::kColumns); },
-                                            scan.record->binaryWidth());
+  const vx::RawLoad load =
+      vx::readRawCells(vx::bytesSource(art), vx::RawFormat::Binary, cleared, vx::kColumns, scan.record->binaryWidth());
   check(load.outcome != vx::RawLoadOutcome::Loaded || !art.empty());
   return 0;
 }

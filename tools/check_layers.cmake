@@ -15,10 +15,11 @@ set(rank_ui 5)
 set(rank_help 6)
 set(rank_animation 7)
 set(rank_formats 8)
-set(rank_editor 9)
-set(rank_viewer 9)
-set(rank_apps 10)
-set(folders core picture settings display keys ui help animation formats editor viewer apps)
+set(rank_files 9)
+set(rank_editor 10)
+set(rank_viewer 10)
+set(rank_apps 11)
+set(folders core picture settings display keys ui help animation formats files editor viewer apps)
 
 if(NOT VX_SOURCE_DIR)
   get_filename_component(VX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -43,17 +44,11 @@ foreach(folder ${folders})
 endforeach()
 
 # The formats are converters between pictures and bytes: beyond their own folder and
-# picture/ they may include only core's headers that touch no machine. The files
-# listed after them are still to be freed of the display or the file layer.
+# picture/ they may include only core's headers that touch no machine.
 set(formats_pure_core core/cell.h core/byte_table.h core/cp437.h core/vga_palette.h core/pc_keys.h core/byte_sink.h core/dos/names.h
   core/dos_results.h core/page_scroll.h core/text_screen.h)
-set(formats_not_yet_pure
-  formats/dos_file_io.cpp)
 file(GLOB_RECURSE formats_files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/formats/*.h" "${VX_SOURCE_DIR}/formats/*.cpp")
 foreach(file ${formats_files})
-  if(file IN_LIST formats_not_yet_pure)
-    continue()
-  endif()
   file(STRINGS "${VX_SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
@@ -62,6 +57,16 @@ foreach(file ${formats_files})
       continue()
     endif()
     message(SEND_ERROR "${file}: the formats take no part of a machine: ${line}")
+    math(EXPR violations "${violations} + 1")
+  endforeach()
+endforeach()
+
+# The export converts a file with the loaders and the formats alone: it builds no editor.
+file(GLOB export_files RELATIVE "${VX_SOURCE_DIR}" "${VX_SOURCE_DIR}/apps/export/*.h" "${VX_SOURCE_DIR}/apps/export/*.cpp")
+foreach(file ${export_files})
+  file(STRINGS "${VX_SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"editor/")
+  foreach(line ${lines})
+    message(SEND_ERROR "${file}: the export takes no part of the editor: ${line}")
     math(EXPR violations "${violations} + 1")
   endforeach()
 endforeach()

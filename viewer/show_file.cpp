@@ -10,10 +10,9 @@
 #include "display/ansi_terminal.h"
 #include "display/console.h"
 #include "display/dos_errors.h"
+#include "files/picture_file.h"
 #include "formats/ansi_reader.h"
-#include "formats/dos_file_io.h"
 #include "formats/raw_screen.h"
-#include "formats/sauce.h"
 #include "ui/message_line.h"
 #include "viewer/show_native.h"
 #include "viewer/viewer.h"
@@ -83,14 +82,9 @@ class TextPace {
   int owedMicros_ = 0;
 };
 
-// The file's SAUCE record, and its iCE flag in force while the file is shown.
-std::optional<SauceScan> takeSauce(Viewer& v, int handle) {
-  std::optional<SauceScan> sauce;
-  if (const std::optional<FileTail> tail = readFileTail(v.platform.files, handle, kSauceTailBytes))
-    sauce = scanSauce(tail->bytes, tail->fileSize);
-  const bool fileIce = sauce && sauce->record && sauce->record->iceColours();
-  v.platform.display.iceColours = v.iceColours || fileIce;
-  return sauce;
+// The iCE flag of the file's SAUCE record, in force while the file is shown.
+void takeIceColours(Viewer& v, const OpenPictureFile& file) {
+  v.platform.display.iceColours = v.iceColours || file.sauceIceColours();
 }
 
 void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
@@ -103,9 +97,9 @@ void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
     consoleClearWindow(d);
     setTextColours(d, v.model.colours.currentForeground, 0);
   }
-  const int handle = p.files.open(name, OpenMode::Read);
-  if (handle < 0) {
-    refuse(v, errorText(p.files.result()));
+  const OpenPictureFile file(p.files, name);
+  if (!file.isOpen()) {
+    refuse(v, errorText(file.openError()));
     return;
   }
   Page screen{};
@@ -113,14 +107,8 @@ void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
   const CursorShape shape = d.cursorShape;
   cursorHidden(d);
   // A Binary file of any size fills whole rows from the top: the viewer never asks.
-  RawSource source = dosFileSource(p.files, handle);
-  int knownWidth = 0;
-  if (const std::optional<SauceScan> sauce = takeSauce(v, handle)) {
-    source.size = static_cast<std::int64_t>(sauce->artSize);
-    if (sauce->record) knownWidth = sauce->record->binaryWidth();
-  }
-  const RawLoad load = readRawCells(source, format, screen, [] { return kColumns; }, knownWidth);
-  p.files.close(handle);
+  takeIceColours(v, file);
+  const RawLoad load = file.readRaw(format, screen, kColumns);
   d.cursorShape = shape;
   switch (load.outcome) {
     case RawLoadOutcome::Loaded:
@@ -137,24 +125,18 @@ void showScreenMemory(Viewer& v, std::string_view name, RawFormat format) {
 
 void showText(Viewer& v, std::string_view name) {
   Platform& p = v.platform;
-  const int handle = p.files.open(name, OpenMode::Read);
-  if (handle < 0) {
-    refuse(v, errorText(p.files.result()));
+  OpenPictureFile file(p.files, name);
+  if (!file.isOpen()) {
+    refuse(v, errorText(file.openError()));
     return;
   }
-  const std::optional<SauceScan> sauce = takeSauce(v, handle);
-  // A record not preceded by Ctrl-Z would otherwise be drawn as text.
-  std::uint64_t left = sauce ? sauce->artEnd : UINT64_MAX;
+  takeIceColours(v, file);
   AnsiTerminal& t = v.terminal;
   t.reset(kTextForeground, kTextBackground);
   // Every bell holds the show for its tone: a file full of them must not stall it.
   const std::uint32_t bells = t.bellAllowance;
   t.bellAllowance = std::min(bells, kAnsiBellsPerLoad);
-  auto readChunk = [&p, handle, &left](std::uint8_t* into, std::size_t size) {
-    const std::size_t count = p.files.read(handle, into, std::min<std::uint64_t>(size, left));
-    left -= count;
-    return count;
-  };
+  const AnsiChunkReader readChunk = file.textChunks();
   // Whether the file has Unix line ends is known only once a CR, a Ctrl-Z or its end
   // has been read; those bytes are shown first.
   const AnsiLookAhead ahead = lookAhead(readChunk);
@@ -187,9 +169,8 @@ void showText(Viewer& v, std::string_view name) {
     const std::size_t count = readChunk(buffer.data(), buffer.size());
     show(buffer.data(), count);
     // A short read is the end of the file, or a read error that ends it.
-    if (count < buffer.size() || left == 0) stopped = true;
+    if (count < buffer.size()) stopped = true;
   }
-  p.files.close(handle);
   t.bellAllowance = bells;
   // The key that hurried the drawing must not also answer the next key pause.
   if (!bottomReached)

@@ -2,7 +2,7 @@
 
 #include "display/console.h"
 #include "display/layers.h"
-#include "formats/dos_file_io.h"
+#include "files/picture_file.h"
 #include "ui/message_line.h"
 #include "viewer/animation_show.h"
 #include "viewer/viewer.h"

@@ -7,33 +7,40 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "apps/export/cast_export.h"
 #include "apps/export/gif_export.h"
 #include "apps/export/output_file.h"
 #include "apps/export/png_image.h"
+#include "apps/export/recording_frames.h"
 #include "core/dos_files.h"
-#include "core/headless/headless_platform.h"
-#include "editor/editor.h"
-#include "editor/load_save.h"
-#include "settings/memory_budget.h"
-#include "editor/startup.h"
-#include "editor/status_line.h"
+#include "core/page_scroll.h"
+#include "display/dos_errors.h"
 #include "display/layers.h"
+#include "files/fresh_work.h"
+#include "files/picture_file.h"
 #include "formats/raw_screen.h"
 #include "formats/save_formats.h"
 #include "formats/sauce.h"
 #include "formats/utf8_text.h"
+#include "picture/ansi_interpreter.h"
+#include "picture/edit_state.h"
+#include "settings/memory_budget.h"
+#include "settings/settings.h"
 
 namespace vx {
 namespace {
 
 constexpr int kExportFailed = 1;
 constexpr char kProgram[] = "vexilon";
-// A Binary file of odd size asks for its width; the answer is the default, 80.
-constexpr std::string_view kDefaultAnswers = "<Enter>";
 constexpr SaveRegion kWholeScreen{1, 1, kColumns, kRows};
+// A raw file is laid over the screen as a load clears it: blanks, light grey on black.
+constexpr Attribute kClearedScreenAttribute = 7;
+constexpr char kLoadTitle[] = "Load Screen";
+// The export is planned as a machine with no memory limit.
+constexpr std::uint32_t kExportFreeMemory = std::numeric_limits<std::uint32_t>::max();
 
 enum class Target { Utf8, Png, Cast, Gif, SaveFormat };
 
@@ -91,65 +98,156 @@ int fail(const std::string& message) {
   return kExportFailed;
 }
 
-// The input's SAUCE record, read the way the loaders read it.
-std::optional<SauceRecord> sauceOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in.tellg();
-  if (!in || size <= 0) return std::nullopt;
-  const std::streamoff want = std::min<std::streamoff>(size, kSauceTailBytes);
-  std::vector<std::uint8_t> tail(static_cast<std::size_t>(want));
-  in.seekg(size - want);
-  in.read(reinterpret_cast<char*>(tail.data()), want);
-  if (!in) return std::nullopt;
-  return scanSauce(tail, static_cast<std::uint64_t>(size)).record;
+// The input loaded as the editor loads a file for editing, into its fresh work.
+struct Loaded {
+  SaveFileState work;
+  std::optional<SauceScan> sauce;
+  bool iceColours = false;  // the switch, the SAUCE flag or ESC[?33h in the text
+  bool loaded = false;
+  std::string problem;      // why it was not loaded, when the load says
+};
+
+// A Vexilon file: every page and the editing state; a recording replayed to its limit.
+void loadVexilon(DosFiles& files, const std::string& dosName, Loaded& in) {
+  SaveFileLoadRequest request;
+  request.title = kLoadTitle;
+  request.fileName = dosName;
+  const SaveFileLoad load = loadSaveFile(files, dosName, request, in.work);
+  if (load.status != SaveFileLoadStatus::Loaded) {
+    in.problem = load.message.value_or(std::string());
+    return;
+  }
+  in.loaded = true;
+  if (in.work.animation.animationMode) replayToLimit(in.work.pages, in.work.colours, in.work.animation);
+}
+
+// A raw screen file over the cleared screen: a Binary block of any size is taken as 80
+// cells wide, the default answer to its width question.
+std::optional<Page> loadRaw(const OpenPictureFile& file, RawFormat format, std::string& problem) {
+  Page cleared{};
+  scrollPageUp(cleared, 0, kClearedScreenAttribute, 1, 1, kColumns, kRows);
+  const RawLoad load = file.readRaw(format, cleared, kColumns);
+  if (load.outcome == RawLoadOutcome::Loaded) return load.cells;
+  problem = rawLoadMessage(load.outcome);
+  return std::nullopt;
+}
+
+// Text drawn by the ANSI interpreter; what its drawing recorded is a recording only
+// when it came in as an animation.
+Page loadText(OpenPictureFile& file, Loaded& in) {
+  SaveFileState& work = in.work;
+  AnsiReadSetup setup = textLoadSetup(work.pages.currentPage, work.colours, true);
+  setup.animation = &work.animation;
+  AnsiInterpreter terminal;
+  Page picture{};
+  readAnsi(picture, terminal, setup, file.textChunks());
+  if (!work.animation.animationMode) work.animation.used = work.animation.limit = 0;
+  in.iceColours = in.iceColours || terminal.iceColours;
+  return picture;
+}
+
+Loaded loadInput(DosFiles& files, const std::string& dosName, const ProgramOptions& options) {
+  const BuiltInSettings settings = builtInSettings();
+  Loaded in{freshWork(settings, planMemory(kExportFreeMemory, settings.pageCount, settings.animationCapacity))};
+  in.iceColours = options.iceColours;
+  const SaveFormat& format = loadFormatOf(dosName);
+  if (format.reader == LoadKind::Vexilon) {
+    // The Vexilon file has no SAUCE record: the switch alone decides.
+    loadVexilon(files, dosName, in);
+    return in;
+  }
+  OpenPictureFile file(files, dosName);
+  if (!file.isOpen()) {
+    in.problem = errorText(dos::FileNotFound);
+    return in;
+  }
+  in.sauce = file.sauce();
+  in.iceColours = in.iceColours || file.sauceIceColours();
+  std::optional<Page> picture;
+  if (format.reader == LoadKind::Raw) {
+    picture = loadRaw(file, format.rawFormat, in.problem);
+  } else {
+    picture = loadText(file, in);
+  }
+  // The picture comes in as the current page, as a load for editing puts it.
+  if (picture) putLoadedPicture(in.work.pages, *picture);
+  in.loaded = picture.has_value();
+  return in;
 }
 
 // Cells as the PNG export draws them: the width the switch or else the SAUCE record asks for.
-PngOptions pngOptions(const Display& display, const ProgramOptions& options, const std::optional<SauceRecord>& sauce) {
+PngOptions pngOptions(bool iceColours, const ProgramOptions& options, const std::optional<SauceRecord>& sauce) {
   PngOptions png;
-  png.iceColours = display.iceColours;
+  png.iceColours = iceColours;
   LetterSpacing spacing = options.sauce.letterSpacing;
   if (!options.letterSpacingGiven && sauce) spacing = sauce->letterSpacing();
   png.letterSpacing = spacing == LetterSpacing::Nine ? 9 : 8;
   return png;
 }
 
-// The bytes OUT receives, or nothing with error set. A cast or a GIF plays the
-// recording the load made; the other formats take the picture alone.
-std::optional<std::string> render(Editor& e, const Destination& d, const ExportRequest& request,
-                                  const ProgramOptions& options, const std::optional<SauceRecord>& sauce,
-                                  const AnimationBuffer& recording, std::string& error) {
-  const Display& display = e.platform.display;
-  if (d.target == Target::Utf8) {
-    return utf8Text(display.memory, request.colourBits == 16 ? Utf8Colours::Sixteen : Utf8Colours::TrueColour,
-                    display.iceColours);
-  }
-  if (d.target == Target::Png) {
-    return renderPng(rawCells(display.memory, kWholeScreen, RawFormat::Binary, false), pngOptions(display, options, sauce),
-                     error);
-  }
-  const Page picture = display.memory;
-  const RecordedPicture film{e.pages, e.colours, recording, picture};
-  if (d.target == Target::Cast) {
-    const CastOptions cast{castTitle(sauce ? sauce->title : std::string(),
-                                     std::filesystem::path(request.input).filename().string()),
-                           display.iceColours};
-    return renderCast(film, request.pacing, cast, error);
-  }
-  if (d.target == Target::Gif) {
-    return renderGif(film, request.pacing, GifOptions{pngOptions(display, options, sauce), request.loop}, error);
-  }
-  SaveRequest save;
-  save.format = d.formatKey;
-  save.saveMode = e.settings.saveDefaults.saveMode;
-  save.region = kWholeScreen;
+// What a save of the whole picture takes from the switches and the built-in settings.
+SaveSettings saveSettings(const ProgramOptions& options, bool iceColours) {
+  SaveSettings s = freshSaveSettings(builtInSettings().saveDefaults);
+  s.sauce = options.sauce;
+  s.iceColours = iceColours;
+  return s;
+}
+
+// The picture in a save format with the default answers, and the SAUCE record the
+// switches ask for.
+std::optional<std::string> savedBytes(char formatKey, const Page& picture, const SaveFileState& work,
+                                      const ProgramOptions& options, bool iceColours, std::string& error) {
+  const SaveFormat* format = saveFormatByKey(formatKey);
+  const SaveSettings settings = saveSettings(options, iceColours);
+  AnsiWriterSettings ansi = ansiSettingsFor(settings, VideoPreparation::Clear);
   std::string bytes;
-  const std::optional<SaveOutcome> out = writeSave(e, request.output, save, stringSink(bytes));
+  const std::optional<SaveOutcome> out =
+      writeWithSauce(settings, formatKey, kWholeScreen, stringSink(bytes), [&](const ByteSink& sink) {
+        const SaveJob job{.picture = picture,
+                          .sink = sink,
+                          .region = kWholeScreen,
+                          .ansi = ansi,
+                          .saveMode = builtInSettings().saveDefaults.saveMode,
+                          .state = &work};
+        return std::optional<SaveOutcome>(format->write(job));
+      });
   if (!out || out->errorCode != 0) {
     error = "cannot write the picture in that format";
     return std::nullopt;
   }
   return bytes;
+}
+
+// The bytes OUT receives, or nothing with error set. A cast or a GIF plays the
+// recording the load made; the other formats take the picture alone.
+std::optional<std::string> render(Loaded& in, const Destination& d, const ExportRequest& request,
+                                  const ProgramOptions& options, std::string& error) {
+  SaveFileState& work = in.work;
+  // The whole screen, rows 24 and 25 included, is the picture, as full-screen editing
+  // shows it; a recording stays behind (a cast or a GIF plays it).
+  work.area.fullScreenEditing = true;
+  const Page picture = shownPicture(work.pages, work.colours);
+  const std::optional<SauceRecord> sauce = in.sauce ? in.sauce->record : std::nullopt;
+  if (d.target == Target::Utf8) {
+    return utf8Text(picture, request.colourBits == 16 ? Utf8Colours::Sixteen : Utf8Colours::TrueColour, in.iceColours);
+  }
+  if (d.target == Target::Png) {
+    return renderPng(rawCells(picture, kWholeScreen, RawFormat::Binary, false), pngOptions(in.iceColours, options, sauce),
+                     error);
+  }
+  const RecordedPicture film{work.pages, work.colours, work.animation, picture};
+  if (d.target == Target::Cast) {
+    const CastOptions cast{castTitle(sauce ? sauce->title : std::string(),
+                                     std::filesystem::path(request.input).filename().string()),
+                           in.iceColours};
+    return renderCast(film, request.pacing, cast, error);
+  }
+  if (d.target == Target::Gif) {
+    return renderGif(film, request.pacing, GifOptions{pngOptions(in.iceColours, options, sauce), request.loop}, error);
+  }
+  work.animation.animationMode = false;
+  work.animation.used = work.animation.limit = 0;
+  return savedBytes(d.formatKey, picture, work, options, in.iceColours, error);
 }
 
 // Why IN cannot be converted, or empty: it must be a plain file.
@@ -182,47 +280,15 @@ int runExport(const ProgramOptions& options) {
   if (const std::string problem = outputProblem(request.output); !problem.empty())
     return fail(request.output + ": " + problem);
 
-  KeyScriptResult script = parseKeyScript(kDefaultAnswers);
-  HeadlessPlatform platform(std::get<KeyScript>(std::move(script)));
-  platform.display.iceColours = options.iceColours;
-  Editor e(platform);
-  e.loadSave.sauce = options.sauce;
-  e.loadSave.iceColours = options.iceColours;
-  setUpWork(e, planMemory(platform.freeMemory, e.settings.pageCount, e.settings.animationCapacity));
-  // A recording replays into the pages as it loads; nobody is there to answer its key
-  // pauses, so they pass unannounced.
-  e.playback.pauseMessages = false;
-
+  DosFiles files;
   PrivateCopy copy;
-  const std::string dosName = dosNameOf(input, platform.files, copy);
+  const std::string dosName = dosNameOf(input, files, copy);
   if (dosName.empty()) return fail(request.input + ": cannot be read");
-  bool loaded = false;
-  try {
-    loaded = loadFile(e, dosName, "Load Screen", true);
-  } catch (const ProgramExit&) {
-    // The load waited for an answer nobody gives.
-  }
-  if (!loaded) {
-    const std::string why = e.ui.message.pendingMessage.empty() ? "cannot be loaded" : e.ui.message.pendingMessage;
-    return fail(request.input + ": " + why);
-  }
-  // The picture as loaded is what is converted: a recording stays behind (a cast or a
-  // GIF plays its copy), and the whole screen, rows 24 and 25 included, is the picture.
-  AnimationBuffer recording;
-  if (destination->target == Target::Cast || destination->target == Target::Gif) {
-    // Moved, not copied, and without the undo point the load took: a recording of a few
-    // hundred thousand records is held once.
-    recording = std::move(e.animation);
-    recording.snapshot = {};
-    e.animation = AnimationBuffer{};
-  }
-  e.animation.animationMode = false;
-  e.animation.used = e.animation.limit = 0;
-  setFullScreenEditing(e, true);
-  refreshScreen(e.pages, e.colours, e.area, e.ui.video);
+  Loaded in = loadInput(files, dosName, options);
+  if (!in.loaded) return fail(request.input + ": " + (in.problem.empty() ? "cannot be loaded" : in.problem));
 
   std::string error;
-  const std::optional<std::string> bytes = render(e, *destination, request, options, sauceOf(input.string()), recording, error);
+  const std::optional<std::string> bytes = render(in, *destination, request, options, error);
   if (!bytes) return fail(request.input + ": " + error);
   if (const std::string failure = writeWholeFile(request.output, *bytes); !failure.empty())
     return fail("cannot write " + request.output + ": " + failure);

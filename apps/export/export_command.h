@@ -1,5 +1,5 @@
-// vexilon --export FORMAT IN OUT: the editor as a batch converter. The input is loaded
-// exactly as the editor would load it for editing, on a screen nobody sees, and its
+// vexilon --export FORMAT IN OUT: a batch converter. The input is loaded exactly as the
+// editor would load it for editing, through the same loader and with no editor, and its
 // picture (all 25 rows; an animation's last picture) is written as UTF-8 text, a PNG
 // image or any save format with its default answers; or its recording is played, frame
 // by frame, into a terminal cast or an animated GIF.

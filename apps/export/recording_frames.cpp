@@ -123,7 +123,24 @@ class FrameQueue {
   double start_ = 0, length_ = 0;
 };
 
+// Played without delays, a replay needs no more of a machine than one that draws.
+struct SilentReplay {
+  Page screen{};
+  ReplayView view{screen, kPageBytes, 0};
+  DrawingPlatform machine;
+
+  SilentReplay(PageStore& pages, const Colours& colours) { clearForReplay(pages, colours, view); }
+  void play(const AnimationBuffer& recording, PageStore& pages, int upTo, int first) {
+    playRecords(machine, recording, upTo, pages, view, {}, first);
+  }
+};
+
 }  // namespace
+
+void replayToLimit(PageStore& pages, const Colours& colours, const AnimationBuffer& recording) {
+  SilentReplay replay(pages, colours);
+  replay.play(recording, pages, recording.limit, 1);
+}
 
 bool playFrames(const RecordedPicture& input, const FramePacing& pacing, const FrameSink& sink, std::string& error) {
   const int count = std::clamp(static_cast<int>(input.recording.limit), 0,
@@ -135,19 +152,15 @@ bool playFrames(const RecordedPicture& input, const FramePacing& pacing, const F
   FrameQueue queue(sink, pacing.maxFrames);
   double now = 0;
   if (c.drawing > 0) {
-    Page screen{};
-    const ReplayView view{screen, kPageBytes, 0};
-    // Played without delays, the replay needs no more of a machine than one that draws.
-    DrawingPlatform machine;
-    clearForReplay(input.pages, input.colours, view);
+    SilentReplay replay(input.pages, input.colours);
     int first = 1;
     long drawn = 0;          // drawing records since the last frame
     double pausedWithin = 0;  // pause time that falls in the frame being drawn
     auto takeFrame = [&](int upTo) {
-      playRecords(machine, input.recording, upTo, input.pages, view, {}, first);
+      replay.play(input.recording, input.pages, upTo, first);
       first = upTo + 1;
       const double length = static_cast<double>(drawn) * plan->secondsPerRecord + pausedWithin;
-      queue.push(screen, now, length);
+      queue.push(replay.screen, now, length);
       now += length;
       drawn = 0;
       pausedWithin = 0;

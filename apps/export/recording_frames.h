@@ -35,6 +35,10 @@ struct RecordedPicture {
   const Page& finalPicture;
 };
 
+// Records 1..limit of the recording played into the pages from blank ones, as a load
+// of a recording rebuilds them; nothing waits, nothing is shown.
+void replayToLimit(PageStore& pages, const Colours& colours, const AnimationBuffer& recording);
+
 // Frames in time order into sink. False, with error set and no frame sent, when the
 // pacing cannot be met (the pauses alone last longer than the duration asked for).
 bool playFrames(const RecordedPicture& input, const FramePacing& pacing, const FrameSink& sink, std::string& error);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 
+#include "animation/animation_file.h"
 #include "core/cell.h"
 #include "core/cp437.h"
 #include "core/vga_palette.h"
@@ -362,6 +363,21 @@ TEST(Export, BinaryWidthComesFromTheRecord) {
         ASSERT_EQ(page[static_cast<std::size_t>(cellOffset(column, row))], 'A' + (row - 1 + column - 1) % 26)
             << column << "," << row;
   }
+}
+
+// A recording's stops wait for nobody: an Animator save file converts to the picture
+// its cells draw, however many view stops lie between them.
+TEST(Export, ARecordingsStopsWaitForNobody) {
+  const test::TempDir dir;
+  std::vector<AnimationRecord> records;
+  for (int i = 0; i < 3; ++i) {
+    records.push_back({cellWhere(i + 1, 1, 1), makeCell(static_cast<std::uint8_t>('A' + i), 0x1E)});
+    records.push_back({commandWhere(command::ViewStop, 0), 0});
+  }
+  dir.write("STOPS.VX", test::animationFile(records));
+  const RunResult run = exportFile("utf8", dir.path / "STOPS.VX", dir.path / "out.txt", dir);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(contents(dir.path / "out.txt").find("ABC"), std::string::npos) << contents(dir.path / "out.txt");
 }
 
 // OUT is replaced by the rules of the editor's own saves: a link is written through, the

@@ -212,6 +212,29 @@ TEST(LoadSave, VexilonLoadAsksAboutOtherUnsavedPages) {
   EXPECT_EQ(s.message(), "Cannot View Screen a Vexilon file.");
 }
 
+// In Animator mode a Vexilon file asks before the recording goes: no keeps it.
+TEST(LoadSave, VexilonLoadInAnimatorModeAsksAboutTheRecording) {
+  TempDir dir;
+  {
+    Session s = started(dir);
+    SaveRequest request;
+    request.format = 'V';
+    saveFile(s.e(), dir.dos("ALL.VX"), request);
+    ASSERT_EQ(s.message(), "ALL.VX saved");
+  }
+  const std::string typed = "<Alt-J>TAB<Alt-L>YALL.VX<Enter>";
+  Session asking = runScript(dir, typed);
+  EXPECT_TRUE(asking.screenText(24).starts_with("Animation sequence will be lost.  Continue with Load"))
+      << asking.screenText(24);
+  Session declined = runScript(dir, typed + "N");
+  EXPECT_TRUE(declined.e().animation.animationMode);
+  EXPECT_EQ(declined.page()[0], 'A');
+  Session accepted = runScript(dir, typed + "Y");
+  EXPECT_EQ(accepted.message(), "ALL.VX Loaded");
+  EXPECT_FALSE(accepted.e().animation.animationMode);
+  EXPECT_EQ(accepted.page()[0], ' ');
+}
+
 TEST(LoadSave, MissingRawFileIsNotFoundAndLeavesThePage) {
   TempDir dir;
   Session s = started(dir);

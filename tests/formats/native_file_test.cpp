@@ -15,7 +15,7 @@
 
 #include "picture/animation_buffer.h"
 #include "core/dos_files.h"
-#include "formats/dos_file_io.h"
+#include "files/picture_file.h"
 #include "picture/page_writes.h"
 
 namespace vx {
@@ -61,7 +61,9 @@ Bytes encode(const SaveFileState& state) {
 
 SaveFileLoad decode(const Bytes& file, SaveFileState& state, SaveFileLoadRequest request = {}) {
   if (request.fileName.empty()) request.fileName = "DEMO.VX";
-  return readSaveFile(saveFileSourceOf(file), request, state);
+  const SaveFileLoad load = readSaveFile(saveFileSourceOf(file), request, state);
+  putLoadedPages(state.pages, load);
+  return load;
 }
 
 std::uint16_t wordAt(const Bytes& file, int at) {
@@ -374,27 +376,14 @@ TEST(SaveFileRead, RefusedBeforeAnythingIsRead) {
   const SaveFileSource counting = [&reads](std::uint8_t*, std::size_t) { return ++reads, dos::DiskReadError; };
 
   SaveFileState state = makeState(2);
-  SaveFileLoad load = readSaveFile(counting, {"View Screen", false, "DEMO.VX", {}}, state);
+  SaveFileLoad load = readSaveFile(counting, {"View Screen", false, "DEMO.VX"}, state);
   EXPECT_EQ(load.status, SaveFileLoadStatus::NotForEditing);
   EXPECT_EQ(load.message, "Cannot View Screen a Vexilon file.");
-  load = readSaveFile(counting, {"Block Load", false, "DEMO.VX", {}}, state);
+  load = readSaveFile(counting, {"Block Load", false, "DEMO.VX"}, state);
   EXPECT_EQ(load.message, "Cannot Block Load a Vexilon file.");
-
-  // In Animator mode the user is asked first; no keeps the recording and the mode.
-  state.animation.animationMode = true;
-  state.animation.used = state.animation.limit = 1;
-  int asked = 0;
-  load = readSaveFile(counting, {"Load Screen", true, "DEMO.VX", [&asked] { return ++asked, false; }}, state);
-  EXPECT_EQ(load.status, SaveFileLoadStatus::Declined);
-  EXPECT_FALSE(load.message.has_value());
-  EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(state.animation.animationMode);
   EXPECT_EQ(reads, 0);
 
-  // Outside Animator mode there is no question.
-  state.animation.animationMode = false;
-  readSaveFile(counting, {"Load Screen", true, "DEMO.VX", [&asked] { return ++asked, false; }}, state);
-  EXPECT_EQ(asked, 1);
+  readSaveFile(counting, {"Load Screen", true, "DEMO.VX"}, state);
   EXPECT_EQ(reads, 1);
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/dos_files.h"
-#include "formats/dos_file_io.h"
+#include "files/picture_file.h"
 #include "core/platform.h"
 #include "formats/com_program.h"
 
@@ -59,13 +59,8 @@ Bytes savedCom(const Page& picture, const SaveRegion& region, bool filler) {
   return toBytes(out);
 }
 
-constexpr auto kNeverAsked = [] {
-  ADD_FAILURE() << "the block width was asked";
-  return std::optional<int>(kColumns);
-};
-
-RawLoad load(const Bytes& file, RawFormat format, const AskBlockWidth& ask = kNeverAsked) {
-  return readRawCells(bytesSource(file), format, blankScreen(), ask);
+RawLoad load(const Bytes& file, RawFormat format, int blockWidth = kColumns) {
+  return readRawCells(bytesSource(file), format, blankScreen(), blockWidth);
 }
 
 TEST(RawCells, ByteLayouts) {
@@ -133,27 +128,37 @@ TEST(RawLoad, WholeScreensLoadWithoutTheWidthQuestion) {
   EXPECT_TRUE(std::equal(r.cells.begin() + 3680, r.cells.end(), blank.begin() + 3680));
 }
 
+// The width question comes only before a Binary block that will be read.
+TEST(RawLoad, OnlyABinaryBlockAsksItsWidth) {
+  struct Case {
+    std::int64_t size;
+    RawFormat format;
+    int knownWidth;
+    bool asks;
+  };
+  const Case cases[] = {
+      {60, RawFormat::Binary, 0, true},      {4000, RawFormat::Binary, 0, false}, {3680, RawFormat::Binary, 0, false},
+      {0, RawFormat::Binary, 0, false},      {4001, RawFormat::Binary, 0, false}, {-1, RawFormat::Binary, 0, false},
+      {60, RawFormat::Binary, 30, false},    {60, RawFormat::BSave, 0, false},    {60, RawFormat::Com, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rawAsksBlockWidth(c.size, c.format, c.knownWidth), c.asks) << c.size << " bytes, width " << c.knownWidth;
+}
+
 TEST(RawLoad, BinaryBlockTakesTheWidthAsked) {
   const Page page = patterned();
   const Bytes block = saved(page, {5, 2, 14, 4}, RawFormat::Binary, false);
-  int asked = 0;
-  RawLoad r = load(block, RawFormat::Binary, [&] {
-    ++asked;
-    return std::optional<int>(10);
-  });
+  RawLoad r = load(block, RawFormat::Binary, 10);
   ASSERT_EQ(r.outcome, RawLoadOutcome::Loaded);
-  EXPECT_EQ(asked, 1);
   Page expected = blankScreen();
   for (int row = 0; row < 3; ++row) {
     std::copy_n(page.begin() + cellOffset(5, 2 + row), 20, expected.begin() + cellOffset(1, 1 + row));
   }
   EXPECT_EQ(r.cells, expected);
 
-  EXPECT_EQ(load(block, RawFormat::Binary, [] { return std::optional<int>(); }).outcome, RawLoadOutcome::Cancelled);
-
   // Only 25 rows fit, however much of the file is left.
   const Bytes narrow(1000, 'x');
-  r = load(narrow, RawFormat::Binary, [] { return std::optional<int>(1); });
+  r = load(narrow, RawFormat::Binary, 1);
   ASSERT_EQ(r.outcome, RawLoadOutcome::Loaded);
   EXPECT_EQ(r.cells[cellOffset(1, 25) + 1], 'x');
   EXPECT_EQ(r.cells[cellOffset(2, 25)], ' ');
@@ -262,7 +267,7 @@ TEST(RawLoad, RoundTripThroughDosFiles) {
 
   const int in = p.files.open(name, OpenMode::Read);
   ASSERT_GE(in, 0);
-  const RawLoad r = readRawCells(dosFileSource(p.files, in), RawFormat::BSave, blankScreen(), kNeverAsked);
+  const RawLoad r = readRawCells(dosFileSource(p.files, in), RawFormat::BSave, blankScreen());
   p.files.close(in);
   std::filesystem::remove_all(dir);
   ASSERT_EQ(r.outcome, RawLoadOutcome::Loaded);
