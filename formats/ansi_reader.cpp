@@ -110,6 +110,48 @@ void recordDrawn(AnsiReader& r, int column, int row) {
   recordAt(r, cellWhere(column, row, r.page), cellAt(r.picture, column, row), RecordRule::Drawing);
 }
 
+// The cells of a run of glyphs drawn from (column, row) on, in reading order, as
+// recordDrawn would record them one by one. Once a cell has been recorded as the newest
+// record, the cells after it up to the next blank-on-black one (a record that changes
+// nothing, which the next cell takes the place of) can only be appended: they go in
+// together, as far as there is room; with none left, nothing more of the run goes in.
+void recordRun(AnsiReader& r, int column, int row, std::size_t count) {
+  AnimationBuffer& b = *r.recording;
+  const std::uint8_t* const cells = r.picture.data() + cellOffset(column, row);
+  const int firstPlace = (row - 1) * kColumns + column - 1;
+  const auto cellOf = [&](std::size_t i) { return makeCell(cells[2 * i], cells[2 * i + 1]); };
+  const auto whereOf = [&](std::size_t i) {
+    const int place = firstPlace + static_cast<int>(i);
+    return cellWhere(place % kColumns + 1, place / kColumns + 1, r.page);
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    const Cell cell = cellOf(i);
+    recordAt(r, whereOf(i), cell, RecordRule::Drawing);
+    ++i;
+    if (cell == 0 || b.limit <= r.firstEntry || !(b.record(b.limit) == AnimationRecord{whereOf(i - 1), cell})) continue;
+    std::size_t stretchEnd = i;
+    while (stretchEnd < count && cellOf(stretchEnd) != 0) ++stretchEnd;
+    if (stretchEnd < count) ++stretchEnd;
+    const auto wanted = static_cast<int>(stretchEnd - i);
+    const int room = b.capacity - b.used;
+    if (wanted == 0 || room <= 0) continue;
+    const int n = std::min(wanted, room);
+    AnimationRecord* record = appendRecords(b, n);
+    if (record == nullptr) continue;
+    std::vector<std::uint16_t>& before = r.replayed.before;
+    for (int k = 0; k < n; ++k, ++i, ++record) {
+      const Cell drawn = cellOf(i);
+      const std::uint16_t where = whereOf(i);
+      *record = {where, drawn};
+      std::uint16_t& shown = r.replayed.shown[placeOf(where)];
+      before.push_back(shown);
+      if (drawn != 0) shown = drawn;
+    }
+    if (n < wanted) return;
+  }
+}
+
 // After a byte that changed many cells at once (an erasure, a sequence shown as text):
 // every cell it changed that a replay would not show as the picture now holds it is
 // recorded, in reading order. Only the span the terminal says it wrote is looked at.
@@ -332,16 +374,7 @@ std::size_t readRun(AnsiReader& r, const std::uint8_t* s, const std::uint8_t* en
   if (count == 0) return 0;
   t.interpretAll(r.picture, std::string_view(reinterpret_cast<const char*>(s), count));
   pushHistory(r, s, count);
-  if (r.recording == nullptr) return count;
-  int x = column;
-  int y = row;
-  for (std::size_t i = 0; i < count; ++i) {
-    recordDrawn(r, x, y);
-    if (++x > kColumns) {
-      x = 1;
-      ++y;
-    }
-  }
+  if (r.recording != nullptr) recordRun(r, column, row, count);
   return count;
 }
 

@@ -41,6 +41,17 @@ inline bool hasRoomForOne(AnimationBuffer& b) {
   return b.used < b.capacity && (b.used < static_cast<int>(b.records.size()) || ensureRoom(b, b.used + 1));
 }
 
+// Makes n more records at the limit (0 < n <= capacity - used) and answers the first,
+// for the caller to fill; null when the memory for them cannot be had, which changes
+// nothing. A load appends a run of cells through here, with one check for the run.
+inline AnimationRecord* appendRecords(AnimationBuffer& b, int n) {
+  if (b.used + n > static_cast<int>(b.records.size()) && !ensureRoom(b, b.used + n)) return nullptr;
+  AnimationRecord* const first = b.records.data() + b.limit;
+  b.limit += n;
+  b.used += n;
+  return first;
+}
+
 // Appends (where, cell) at the limit, or replaces the record there as the rule says.
 // A full buffer appends nothing. True when recorded. Inline: a load records every cell
 // it draws through here.
