@@ -137,18 +137,20 @@ void recordRun(AnsiReader& r, int column, int row, std::size_t count) {
     const int room = b.capacity - b.used;
     if (wanted == 0 || room <= 0) continue;
     const int n = std::min(wanted, room);
-    AnimationRecord* record = appendRecords(b, n);
+    AnimationRecord* const record = appendRecords(b, n);
     if (record == nullptr) continue;
     std::vector<std::uint16_t>& before = r.replayed.before;
-    for (int k = 0; k < n; ++k, ++i, ++record) {
-      const Cell drawn = cellOf(i);
-      const std::uint16_t where = whereOf(i);
-      *record = {where, drawn};
-      std::uint16_t& shown = r.replayed.shown[placeOf(where)];
-      before.push_back(shown);
-      if (drawn != 0) shown = drawn;
+    before.resize(before.size() + static_cast<std::size_t>(n));
+    std::uint16_t* const saved = before.data() + before.size() - n;
+    std::uint16_t* const shown = r.replayed.shown.data() + firstPlace + i;
+    for (int k = 0; k < n; ++k) {
+      const Cell drawn = cellOf(i + static_cast<std::size_t>(k));
+      record[k] = {whereOf(i + static_cast<std::size_t>(k)), drawn};
+      saved[k] = shown[k];
+      if (drawn != 0) shown[k] = drawn;
     }
     if (n < wanted) return;
+    i += static_cast<std::size_t>(n);
   }
 }
 
@@ -415,6 +417,9 @@ const std::uint8_t* lineEndSign(const std::uint8_t* s, const std::uint8_t* end) 
 
 AnsiLookAhead lookAhead(const AnsiChunkReader& read) {
   AnsiLookAhead ahead;
+  // Most files tell their line ends in the first buffer: one allocation, however small
+  // the pieces the reader hands over.
+  ahead.bytes.reserve(kReadBufferSize);
   std::array<std::uint8_t, kReadBufferSize> buffer;
   for (;;) {
     const std::size_t count = std::min(read(buffer.data(), buffer.size()), buffer.size());

@@ -56,13 +56,19 @@ void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chun
   if (chunk == 0) {
     out.result = vx::readAnsi(out.screen, terminal, setup, file);
   } else {
-    std::size_t at = 0;
-    out.result = vx::readAnsi(out.screen, terminal, setup, [&](std::uint8_t* buffer, std::size_t size) {
-      std::size_t n = file.size() - at;
-      if (n > chunk) n = chunk;
+    // The reader's state behind one pointer, so that the function holding it needs no
+    // allocation of its own.
+    struct Pieces {
+      std::span<const std::uint8_t> file;
+      std::size_t chunk;
+      std::size_t at = 0;
+    } pieces{file, chunk};
+    out.result = vx::readAnsi(out.screen, terminal, setup, [p = &pieces](std::uint8_t* buffer, std::size_t size) {
+      std::size_t n = p->file.size() - p->at;
+      if (n > p->chunk) n = p->chunk;
       if (n > size) n = size;
-      std::memcpy(buffer, file.data() + at, n);
-      at += n;
+      std::memcpy(buffer, p->file.data() + p->at, n);
+      p->at += n;
       return n;
     });
   }

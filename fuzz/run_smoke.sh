@@ -69,9 +69,13 @@ for target in "${targets[@]}"; do
   scratch="$(mktemp -d)"
   corpora=("$scratch")
   [ -d "$seeds" ] && corpora+=("$seeds")
+  # A target whose format has sequences the comparisons it traces do not give has a
+  # dictionary of them.
+  dictionary=()
+  [ -f "$here/${target%_fuzz}.dict" ] && dictionary=(-dict="$here/${target%_fuzz}.dict")
   echo "== $target: ${seconds}s, inputs up to $(maxLength "$target") bytes"
   if ! "$binary" -max_total_time="$seconds" -max_len="$(maxLength "$target")" -timeout=10 \
-      -print_final_stats=1 -artifact_prefix="$build/$target-" "${corpora[@]}"; then
+      "${dictionary[@]}" -print_final_stats=1 -artifact_prefix="$build/$target-" "${corpora[@]}"; then
     failed+=("$target")
   fi
   rm -rf "$scratch"

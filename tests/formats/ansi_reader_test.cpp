@@ -371,7 +371,11 @@ const std::vector<std::string>& streamPieces() {
       esc("[3A"), esc("[m"), esc("[0m"), esc("[1;33;44m"), esc("[8m"), "\0", esc("[25;79H"), esc("[80C"),
       esc("[s"), esc("[u"), esc("[K"), "\x1b\x1b[", esc("[255D"), esc("[7m"), esc("[5Z"), esc("[1;"),
       esc("[1J"), esc("[44m"), esc("[?25l"), esc("[?5Z"), "?", "]", esc("]8;;u\a"), esc("]0;t"), esc("\\"),
-      esc("[38;5;9m"), esc("[1;2;3;4t")};
+      esc("[38;5;9m"), esc("[1;2;3;4t"),
+      // Black on black: a NUL then draws a cell that records as a mere cursor move.
+      esc("[30;40m"), std::string(1, '\0') + "ab" + std::string(2, '\0'),
+      // A long run of glyphs, which may fill the recording halfway.
+      std::string(57, '#') + "abcdefghij"};
   return pieces;
 }
 
