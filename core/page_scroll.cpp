@@ -1,18 +1,19 @@
 #include "core/page_scroll.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vx {
 
 void fillPageRow(Page& page, int row, int left, int right, Attribute attribute) {
   if (left > right) return;
-  // One pass over the row's bytes: every clear and every scroll comes through here.
-  std::uint8_t* cell = page.data() + cellOffset(left, row);
-  std::uint8_t* const end = page.data() + cellOffset(right, row) + 2;
-  for (; cell != end; cell += 2) {
-    cell[0] = ' ';
-    cell[1] = attribute;
-  }
+  // Every clear and every scroll comes through here. The first cell is written, then
+  // each copy doubles the cells filled: a few block copies instead of a store per byte.
+  std::uint8_t* const first = page.data() + cellOffset(left, row);
+  const auto bytes = static_cast<std::size_t>(cellOffset(right, row) + 2 - cellOffset(left, row));
+  first[0] = ' ';
+  first[1] = attribute;
+  for (std::size_t filled = 2; filled < bytes; filled *= 2) std::memcpy(first + filled, first, std::min(filled, bytes - filled));
 }
 
 void scrollPageUp(Page& page, int lines, Attribute attribute, int left, int top, int right, int bottom) {
