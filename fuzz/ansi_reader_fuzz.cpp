@@ -93,6 +93,14 @@ void load(std::uint8_t how, std::span<const std::uint8_t> file, std::size_t chun
 
 }  // namespace
 
+// Every input allocates a little (the fuzzer's copy of it, the look-ahead, the replay
+// list), and AddressSanitizer keeps freed memory out of use for a while to catch a use
+// after free. A 64 MB quarantine holds the memory of thousands of inputs, which still
+// catches any use after free within one, while the default 256 MB had every allocation
+// land on memory long out of the cache: a fifth of the target's time. An ASAN_OPTIONS
+// setting overrides this.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t how = data[0];
