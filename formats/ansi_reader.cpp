@@ -115,6 +115,9 @@ void recordDrawn(AnsiReader& r, int column, int row) {
 // record, the cells after it up to the next blank-on-black one (a record that changes
 // nothing, which the next cell takes the place of) can only be appended: they go in
 // together, as far as there is room; with none left, nothing more of the run goes in.
+// With the recording full, a cell goes in only in place of the newest record, when that
+// is a mere cursor move or names the cell's own place: the cells before that place are
+// passed by.
 void recordRun(AnsiReader& r, int column, int row, std::size_t count) {
   AnimationBuffer& b = *r.recording;
   const std::uint8_t* const cells = r.picture.data() + cellOffset(column, row);
@@ -124,8 +127,25 @@ void recordRun(AnsiReader& r, int column, int row, std::size_t count) {
     const int place = firstPlace + static_cast<int>(i);
     return cellWhere(place % kColumns + 1, place / kColumns + 1, r.page);
   };
+  // The index in the run of the cell a record names, count for none.
+  const auto indexOf = [&](const AnimationRecord& record) {
+    if (isCommandRecord(record) || wherePage(record.where) != r.page) return count;
+    const int place = (whereRow(record.where) - 1) * kColumns + whereColumn(record.where) - 1 - firstPlace;
+    return place >= 0 && whereColumn(record.where) <= kColumns && static_cast<std::size_t>(place) < count
+               ? static_cast<std::size_t>(place)
+               : count;
+  };
   std::size_t i = 0;
   while (i < count) {
+    if (b.used == b.capacity) {
+      if (b.limit == 0) return;
+      const AnimationRecord& last = b.record(b.limit);
+      if (!isMovementRecord(last)) {
+        const std::size_t own = indexOf(last);
+        if (own >= count || own < i) return;
+        i = own;
+      }
+    }
     const Cell cell = cellOf(i);
     recordAt(r, whereOf(i), cell, RecordRule::Drawing);
     ++i;
