@@ -205,12 +205,12 @@ void readAndHandleKey(Editor& e) {
     // Clearing the line took the counters with it.
     showUsage(e);
   }
-  std::uint8_t key = readKey(e.keys, e.platform);
+  std::uint8_t key = readKeyByte(e.keys, e.platform);
   e.loop.lastKey = key;
   if (key == ' ' && e.platform.shiftDown()) key = kSolidSpace;
   // An extended key is 27 with its scan code waiting right behind it.
   if (key == kEsc && scanPending(e.keys, e.platform)) {
-    const std::uint8_t scanCode = readKey(e.keys, e.platform);
+    const std::uint8_t scanCode = readKeyByte(e.keys, e.platform);
     e.loop.lastKey = scanCode;
     handleExtended(e, scanCode);
     return;

@@ -8,7 +8,7 @@ namespace vx {
 Editor::Editor(Platform& p)
     : platform(p),
       settings(builtInSettings()),
-      ui(makeUiContext(p, KeySource{[this] { return readKey(keys, platform); },
+      ui(makeUiContext(p, KeySource{[this] { return readKeyByte(keys, platform); },
                                     [this] { return keyAvailable(keys, platform); },
                                     [this] { return scanPending(keys, platform); }})) {
   ui.statusDirty = true;

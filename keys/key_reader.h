@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/pc_keys.h"
 #include "keys/key_map.h"
 
 namespace vx {
@@ -43,8 +44,7 @@ struct KeyReader {
   // the KeyMap has translated. An extended key is 0 and its scan code.
   std::string pendingKeys;
   std::size_t pendingIndex = 0;
-  std::uint8_t pendingScan = 0;           // second byte of an extended key still to come
-  bool scanLearned = false;               // the pending scan byte is not to be learned again
+  std::uint8_t pendingScan = 0;           // readKeyByte: the scan code still to come
   KeyMap keyMap = builtInKeyMap();
   bool helpShowing = false;
   int helpContext = 0;                    // the activity in progress (help/help_contexts.h)
@@ -57,9 +57,10 @@ struct KeyReader {
   std::function<bool()> waitMouseOrKey;         // after help: true for a mouse event
 };
 
-// The next key: 0 when a mouse event ended a wait, 27 followed by a further byte for
-// an extended key.
-std::uint8_t readKey(KeyReader& reader, Platform& platform);
+// The next key, whole: Key::none() when a mouse event ended a wait.
+Key readKey(KeyReader& reader, Platform& platform);
+// The next key as bytes: 27 followed by the scan code for an extended key.
+std::uint8_t readKeyByte(KeyReader& reader, Platform& platform);
 // True while a macro has bytes to play, or when a key of any kind is waiting.
 bool keyAvailable(KeyReader& reader, Platform& platform);
 // The 27 just read opens an extended key: its scan code is waiting behind it.
