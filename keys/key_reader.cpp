@@ -118,7 +118,7 @@ void clickSound(Platform& p) {
 
 bool keyAvailable(KeyReader& r, Platform& p) {
   if (macroPlaying(r) && r.playPosition < r.macros[static_cast<std::size_t>(r.playingMacro - 1)].length) return true;
-  if (r.pendingScan != 0 || pendingLeft(r)) return true;
+  if (pendingLeft(r)) return true;
   return p.keyWaiting();
 }
 
@@ -196,20 +196,6 @@ Key readKey(KeyReader& r, Platform& p) {
   if (r.learningMacro != 0 && steering == Steering::None && appendKeyToMacro(r, key)) clickSound(p);
   return key;
 }
-
-std::uint8_t readKeyByte(KeyReader& r, Platform& p) {
-  if (r.pendingScan != 0) {
-    const std::uint8_t s = r.pendingScan;
-    r.pendingScan = 0;
-    return s;
-  }
-  const Key key = readKey(r, p);
-  if (!key.isExtended()) return key.code;
-  r.pendingScan = key.scan;
-  return kEsc;
-}
-
-bool scanPending(KeyReader& r, Platform&) { return r.pendingScan != 0; }
 
 void setPendingKeys(KeyReader& r, std::string keys) {
   if (keys.empty()) return;

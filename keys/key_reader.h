@@ -44,7 +44,6 @@ struct KeyReader {
   // the KeyMap has translated. An extended key is 0 and its scan code.
   std::string pendingKeys;
   std::size_t pendingIndex = 0;
-  std::uint8_t pendingScan = 0;           // readKeyByte: the scan code still to come
   KeyMap keyMap = builtInKeyMap();
   bool helpShowing = false;
   int helpContext = 0;                    // the activity in progress (help/help_contexts.h)
@@ -59,12 +58,8 @@ struct KeyReader {
 
 // The next key, whole: Key::none() when a mouse event ended a wait.
 Key readKey(KeyReader& reader, Platform& platform);
-// The next key as bytes: 27 followed by the scan code for an extended key.
-std::uint8_t readKeyByte(KeyReader& reader, Platform& platform);
 // True while a macro has bytes to play, or when a key of any kind is waiting.
 bool keyAvailable(KeyReader& reader, Platform& platform);
-// The 27 just read opens an extended key: its scan code is waiting behind it.
-bool scanPending(KeyReader& reader, Platform& platform);
 
 // A menu choice: its keys (at most 4; an extended key as 0 and its scan code) are
 // delivered next, ahead of the keyboard. Empty keys change nothing.
