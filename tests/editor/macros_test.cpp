@@ -139,7 +139,7 @@ TEST(Macros, StoredBytesPlayTheKeysTheyWereLearnedFrom) {
     home.dir.write("VEXILONR.MAC", file);
     const EditorRig played = home.run("<Alt-5>");
     const EditorRig typed = EditorRig::run(c.typed);
-    EXPECT_EQ(played.page(), typed.page()) << c.typed;
+    EXPECT_TRUE(played.page() == typed.page()) << c.typed;
     for (int row = 1; row <= kRows; ++row) EXPECT_EQ(played.screenText(row), typed.screenText(row)) << c.typed << " row " << row;
   }
 }
