@@ -144,6 +144,19 @@ TEST(Macros, StoredBytesPlayTheKeysTheyWereLearnedFrom) {
   }
 }
 
+// A macro that starts learning another and then plays 27 and 0 (a plain Esc) must not
+// keep the keys typed after it out of the macro being learned.
+TEST(Macros, KeysTypedAfterAPlayedEscAreLearned) {
+  MacroHome home;
+  std::string file(20 * kRecordBytes, '\0');
+  const std::string macro6("\x1b\x83" "5" "\x1b\x00" "\x1b\x01", 7);  // Alt-= 5, Esc, Esc
+  file[5 * kRecordBytes] = static_cast<char>(macro6.size());
+  file.replace(5 * kRecordBytes + 1, macro6.size(), macro6);
+  home.dir.write("VEXILONR.MAC", file);
+  home.run("<Alt-6><Wait:200>ab<Alt-=>");
+  EXPECT_EQ(home.recordKeys(5, home.recordLength(5)), "ab");
+}
+
 // A KeyMap entry of several keys waits for the rest of its input; keys that turn out
 // not to match come through unchanged.
 TEST(KeyReader, KeyMapTranslatesBursts) {
