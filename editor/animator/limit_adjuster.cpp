@@ -245,7 +245,7 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
     } else if (delta < 0) {
       stepBack(a);
     } else {
-      // Only an extended key leaves the limit where the target is.
+      // The limit is at the target: only an extended key comes this far.
       moveByScanCode(a, in.key.scan);
       a.target = b.limit;
       in.key = Key::none();
