@@ -19,13 +19,12 @@ void paintRepeatedly(benchmark::State& state, const Page& start) {
   Editor& e = *s.editor;
   putPage(pageEdit(e), 1, start);
   // The answers to the two questions, typed ahead: Both, then the fill character.
-  std::array<std::uint8_t, 2> answers{'B', '@'};
+  std::array<Key, 2> answers{Key::plain('B'), Key::plain('@')};
   std::size_t next = 0;
   e.ui.keys.readKey = [&] { return answers[next++]; };
   e.ui.keys.keyAvailable = [&] { return next < answers.size(); };
-  e.ui.keys.scanPending = [] { return false; };
   for (auto _ : state) {
-    answers[1] = answers[1] == '@' ? '#' : '@';
+    answers[1] = Key::plain(answers[1] == Key::plain('@') ? '#' : '@');
     next = 0;
     e.area.cursorColumn = e.area.cursorRow = 1;
     paint(e);

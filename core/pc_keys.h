@@ -1,5 +1,6 @@
-// PC keys: what the BIOS keyboard hands the program. An ordinary key is its character
-// code; an extended key is code 0 and a scan code.
+// PC keys: what the BIOS keyboard hands the program (PcKey), and the key the programs
+// act on (Key). An ordinary key is its character code; an extended key is code 0 and a
+// scan code.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,25 @@ struct PcKey {
 
 constexpr PcKey plainKey(std::uint8_t code, bool shift = false) { return PcKey{code, 0, shift}; }
 constexpr PcKey extendedKey(std::uint8_t scan) { return PcKey{0, scan, false}; }
+
+// A key as the programs act on it, whoever delivered it (the keyboard, a macro, a menu
+// choice): an ordinary key by its character code, an extended key by its scan code. The
+// keyboard hook's Ctrl-Up and Ctrl-Down come as extended keys with the hook's codes. The
+// key with neither is no key at all: a wait for a key that a mouse event ended.
+struct Key {
+  std::uint8_t code = 0;  // character code; 0 for an extended key
+  std::uint8_t scan = 0;  // scan code of an extended key; 0 for an ordinary key
+
+  static constexpr Key plain(std::uint8_t code) { return Key{code, 0}; }
+  static constexpr Key extended(std::uint8_t scan) { return Key{0, scan}; }
+  static constexpr Key none() { return Key{}; }
+  // The keyboard's key, its shift state left behind.
+  static constexpr Key of(const PcKey& key) { return key.code != 0 ? plain(key.code) : extended(key.scan); }
+
+  constexpr bool isExtended() const { return scan != 0; }
+  constexpr bool isNone() const { return code == 0 && scan == 0; }
+  bool operator==(const Key&) const = default;
+};
 
 // Scan codes of the extended keys the programs use.
 namespace scan {

@@ -168,9 +168,10 @@ Step mouseEvent(Editor& e) {
 
 Step nextStep(Editor& e, Floating& f) {
   if (waitMouseOrKey(e.ui)) return mouseEvent(e);
-  const std::uint8_t key = e.ui.keys.readKey();
-  if (key == kEsc && e.ui.keys.scanPending()) return moveKey(e, f, e.ui.keys.readKey());
-  const std::uint8_t upper = key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+  const Key key = e.ui.keys.readKey();
+  if (key.isExtended()) return moveKey(e, f, key.scan);
+  const std::uint8_t code = key.code;
+  const std::uint8_t upper = code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
   return letterKey(e, f, upper);
 }
 

@@ -49,9 +49,9 @@ bool popUpMessage(Editor& e) {
 }
 
 Step key(Editor& e, Window& w) {
-  const std::uint8_t k = e.ui.keys.readKey();
-  if (k == kEsc && e.ui.keys.scanPending()) {
-    switch (e.ui.keys.readKey()) {
+  const Key k = e.ui.keys.readKey();
+  if (k.isExtended()) {
+    switch (k.scan) {
       case scan::Home: w.moveTo(1, w.row); break;
       case scan::End: w.moveTo(w.lastColumn(), w.row); break;
       case scan::PgUp: w.moveTo(w.column, 1); break;
@@ -64,8 +64,8 @@ Step key(Editor& e, Window& w) {
     }
     return Step::Go;
   }
-  if (k == kEnter) return Step::Finish;
-  if (k == kEsc) return Step::Abort;
+  if (k == Key::plain(kEnter)) return Step::Finish;
+  if (k == Key::plain(kEsc)) return Step::Abort;
   // A key without a meaning: the message comes back to say which keys have one.
   beep(e.platform);
   e.ui.message.forceMessageLine = true;

@@ -59,15 +59,14 @@ std::uint8_t track(Editor& e, bool& mouseMode, const Corner& first) {
       e.area.cursorRow = std::min(m.row, editRows(e.area));
       continue;
     }
-    std::uint8_t key = e.ui.keys.readKey();
-    if (key == kEsc && e.ui.keys.scanPending()) {
-      const std::uint8_t scanCode = e.ui.keys.readKey();
-      if (scanCode == scan::AltB) return kEsc;  // Alt-B again leaves
-      if (!moveByKey(e, scanCode)) beep(e.platform);
+    const Key typed = e.ui.keys.readKey();
+    if (typed.isExtended()) {
+      if (typed.scan == scan::AltB) return kEsc;  // Alt-B again leaves
+      if (!moveByKey(e, typed.scan)) beep(e.platform);
       moveCursor(e, e.area.cursorColumn, e.area.cursorRow);
       continue;
     }
-    key = static_cast<std::uint8_t>(std::toupper(key));
+    const auto key = static_cast<std::uint8_t>(std::toupper(typed.code));
     if (key == kTab) {
       e.area.cursorColumn = nextTabStop(e);
     } else if (key == kEsc || key == ' ' || key == 'L') {

@@ -24,10 +24,6 @@ constexpr std::string_view kMarker = "<-- Current";
 
 int setRow(int set) { return kChartFirstSetRow + set - 1; }
 
-// A 27 opens an extended key only when its scan code is right behind it; a key reader
-// that cannot tell says so by leaving scanPending unset, and then a waiting key counts.
-bool extendedKeyFollows(KeySource& keys) { return keys.scanPending ? keys.scanPending() : keys.keyAvailable(); }
-
 }  // namespace
 
 Page buildCharsetChart(const ColourScheme& scheme) {
@@ -74,12 +70,11 @@ int runCharsetChart(UiContext& ui, const Page& chart, int activeCharacterSet) {
       if (anyButtonReleased(ui)) break;
       continue;
     }
-    const std::uint8_t key = ui.keys.readKey();
-    if (key == 0) continue;  // a mouse event ended the key reader's wait
-    if (key == kEsc && extendedKeyFollows(ui.keys)) {
-      const std::uint8_t scanCode = ui.keys.readKey();
-      if (scanCode == scan::Up) row = std::max(row - 1, kChartFirstSetRow);
-      if (scanCode == scan::Down) row = std::min(row + 1, kChartLastSetRow);
+    const Key key = ui.keys.readKey();
+    if (key.isNone()) continue;  // a mouse event ended the key reader's wait
+    if (key.isExtended()) {
+      if (key.scan == scan::Up) row = std::max(row - 1, kChartFirstSetRow);
+      if (key.scan == scan::Down) row = std::min(row + 1, kChartLastSetRow);
       setMousePosition(ui, kCursorColumn, row);
       continue;
     }

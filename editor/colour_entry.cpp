@@ -74,8 +74,6 @@ struct Entry {
   }
 };
 
-bool extendedKeyFollows(KeySource& keys) { return keys.scanPending && keys.scanPending(); }
-
 }  // namespace
 
 int colourMaximum(ColourField field) { return field == ColourField::Foreground ? kMaxForeground : kMaxBackground; }
@@ -108,17 +106,17 @@ bool enterColourValue(UiContext& ui, Page& panel, const ColourEntry& entry, int&
       e.show();
       return true;
     }
-    const std::uint8_t key = ui.keys.readKey();
-    if (key == kEsc && extendedKeyFollows(ui.keys)) {
-      e.step(ui.keys.readKey());
-    } else if (key == kEnter || key == kEsc) {
+    const Key key = ui.keys.readKey();
+    if (key.isExtended()) {
+      e.step(key.scan);
+    } else if (key.code == kEnter || key.code == kEsc) {
       e.takeTyped();
       e.show();
-      return key == kEnter;
-    } else if (key == kBackspace) {
+      return key.code == kEnter;
+    } else if (key.code == kBackspace) {
       if (!e.typed.empty()) e.typed.pop_back();
-    } else if (key >= '0' && key <= '9') {
-      e.type(key);
+    } else if (key.code >= '0' && key.code <= '9') {
+      e.type(key.code);
     }
     // Any other key (or a mouse event that ended the key reader's wait) is ignored.
   }

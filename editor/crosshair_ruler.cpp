@@ -75,16 +75,15 @@ void crosshairRuler(Editor& e) {
       moveCursor(e, e.ui.mouse.column, std::min(e.ui.mouse.row, editRows(e.area)));
       continue;
     }
-    const std::uint8_t key = e.ui.keys.readKey();
-    if (key == kEsc && e.ui.keys.scanPending()) {
-      const std::uint8_t s = e.ui.keys.readKey();
-      if (isRulerMove(s)) moveByKey(e, s);
+    const Key key = e.ui.keys.readKey();
+    if (key.isExtended()) {
+      if (isRulerMove(key.scan)) moveByKey(e, key.scan);
       else beep(e.platform);
       continue;
     }
-    if (key == kEnter) keep = true;
-    if (key == kEnter || key == kEsc) break;
-    if (key != 0) beep(e.platform);
+    if (key.code == kEnter) keep = true;
+    if (key.code == kEnter || key.code == kEsc) break;
+    if (!key.isNone()) beep(e.platform);
   }
   // A move along the ruler is no step of a line being drawn.
   e.loop.lastMove = keep ? Move::None : savedMove;

@@ -205,18 +205,16 @@ void readAndHandleKey(Editor& e) {
     // Clearing the line took the counters with it.
     showUsage(e);
   }
-  std::uint8_t key = readKey(e.keys, e.platform);
+  const Key key = readKey(e.keys, e.platform);
   e.loop.lastKey = key;
-  if (key == ' ' && e.platform.shiftDown()) key = kSolidSpace;
-  // An extended key is 27 with its scan code waiting right behind it.
-  if (key == kEsc && scanPending(e.keys, e.platform)) {
-    const std::uint8_t scanCode = readKey(e.keys, e.platform);
-    e.loop.lastKey = scanCode;
-    handleExtended(e, scanCode);
+  if (key.isExtended()) {
+    handleExtended(e, key.scan);
     return;
   }
-  e.loop.lastKey = key;
-  handleCharacter(e, key);
+  // No key (a mouse event, or the Alt-= the macro learner took) is handled as character 0.
+  const std::uint8_t code = key.code == ' ' && e.platform.shiftDown() ? kSolidSpace : key.code;
+  e.loop.lastKey = Key::plain(code);
+  handleCharacter(e, code);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ Editor::Editor(Platform& p)
     : platform(p),
       settings(builtInSettings()),
       ui(makeUiContext(p, KeySource{[this] { return readKey(keys, platform); },
-                                    [this] { return keyAvailable(keys, platform); },
-                                    [this] { return scanPending(keys, platform); }})) {
+                                    [this] { return keyAvailable(keys, platform); }})) {
   ui.statusDirty = true;
   ui.area = &area;
   ui.pen = &colours;

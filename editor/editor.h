@@ -27,7 +27,7 @@ using MarkedBlock = CellRect;
 
 // The edit loop's own fields.
 struct EditLoop {
-  std::uint8_t lastKey = 0;     // the key being handled; the scan code of an extended key
+  Key lastKey;                  // the key being handled
   Move lastMove = Move::None;   // the last one-cell arrow move, read by draw mode
   bool lastKeyWasArrow = false;
   bool insertMode = false;

@@ -29,12 +29,8 @@ std::uint8_t waitKeyOrButton(Editor& e) {
   discardReleases(e.ui);
   for (;;) {
     if (e.ui.keys.keyAvailable()) {
-      const std::uint8_t key = e.ui.keys.readKey();
-      if (key == kEsc && e.ui.keys.scanPending()) {
-        e.ui.keys.readKey();
-        return 0;
-      }
-      return key;
+      const Key key = e.ui.keys.readKey();
+      return key.isExtended() ? 0 : key.code;
     }
     if (buttonReleased(e.ui, 1)) return kEnter;
     if (anyButtonReleased(e.ui)) return 0;

@@ -43,11 +43,11 @@ std::uint8_t extendedKey(Editor& e, std::uint8_t s) {
 
 std::uint8_t readFillCharacter(Editor& e) {
   for (;;) {
-    std::uint8_t key = e.ui.keys.readKey();
+    const Key typed = e.ui.keys.readKey();
     const bool shifted = e.platform.shiftDown();
-    if (key == kEsc && e.ui.keys.scanPending()) {
+    if (typed.isExtended()) {
       const int column = e.platform.display.cursorColumn, row = e.platform.display.cursorRow;
-      const std::uint8_t c = extendedKey(e, e.ui.keys.readKey());
+      const std::uint8_t c = extendedKey(e, typed.scan);
       if (c != 0) return c;
       if (!e.area.fullScreenEditing) {
         showColour(e);
@@ -56,6 +56,7 @@ std::uint8_t readFillCharacter(Editor& e) {
       biosSetCursor(e.platform.display, column, row);
       continue;
     }
+    std::uint8_t key = typed.code;
     if (refusedPlainKey(key)) {
       beep(e.platform);
       continue;

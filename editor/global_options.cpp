@@ -84,14 +84,14 @@ bool moveScreen(Editor& e) {
       if (buttonReleased(e.ui, 2) && e.ui.promptMenu) e.ui.promptMenu(kMoveMessage);
       continue;
     }
-    const std::uint8_t key = e.ui.keys.readKey();
-    if (key == kEsc && e.ui.keys.scanPending()) {
-      moved = moveKey(e.ui.keys.readKey(), column, row);
+    const Key key = e.ui.keys.readKey();
+    if (key.isExtended()) {
+      moved = moveKey(key.scan, column, row);
       if (!moved) beep(e.platform);
-    } else if (key == kEnter || key == kEsc) {
-      kept = key == kEnter;
+    } else if (key.code == kEnter || key.code == kEsc) {
+      kept = key.code == kEnter;
       break;
-    } else if (key != 0) {
+    } else if (!key.isNone()) {
       beep(e.platform);
     }
   }

@@ -103,11 +103,12 @@ void tabSetup(Editor& e) {
       column = e.ui.mouse.column;
       continue;
     }
-    std::uint8_t key = e.ui.keys.readKey();
-    if (key == kEsc && e.ui.keys.scanPending()) {
-      column = moveAlong(e, column, e.ui.keys.readKey());
+    const Key typed = e.ui.keys.readKey();
+    if (typed.isExtended()) {
+      column = moveAlong(e, column, typed.scan);
       continue;
     }
+    std::uint8_t key = typed.code;
     if (key == kEsc) break;
     if (key == 0) continue;  // a mouse event ended the key wait
     if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');

@@ -34,23 +34,6 @@ struct Screen {
   const ColourMap& map;
 };
 
-// A key as the help screens take it: a plain key, or the scan code of an extended one.
-struct HelpKey {
-  bool mouse = false;     // a mouse event ended the wait
-  bool extended = false;
-  std::uint8_t code = 0;  // the character, or the scan code
-};
-
-HelpKey readHelpKey(UiContext& ui) {
-  const std::uint8_t key = ui.keys.readKey();
-  if (key == 0) return HelpKey{.mouse = true};
-  if (key == kEsc && ui.keys.scanPending && ui.keys.scanPending()) return HelpKey{.extended = true, .code = ui.keys.readKey()};
-  return HelpKey{.code = key};
-}
-
-bool isPlainEsc(const HelpKey& k) { return !k.mouse && !k.extended && k.code == kEsc; }
-bool isScan(const HelpKey& k, std::uint8_t scanCode) { return k.extended && k.code == scanCode; }
-
 // --- the quick reference of the edit loop
 
 void drawQuickReferencePage(Screen& s, int page) {
@@ -78,9 +61,9 @@ void showQuickReference(Screen& s) {
       if (anyButtonReleased(s.ui)) ++page;
       continue;
     }
-    const HelpKey key = readHelpKey(s.ui);
-    if (isPlainEsc(key)) return;
-    if (isScan(key, scan::PgUp)) page = std::max(page - 1, 1);
+    const Key key = s.ui.keys.readKey();
+    if (key == Key::plain(kEsc)) return;
+    if (key == Key::extended(scan::PgUp)) page = std::max(page - 1, 1);
     else ++page;
   }
 }
@@ -119,10 +102,10 @@ enum class Turn { None, Back, PageDown, Next, Leave };
 
 Turn waitForTurn(Screen& s) {
   if (waitMouseOrKey(s.ui)) return anyButtonReleased(s.ui) ? Turn::Next : Turn::None;
-  const HelpKey key = readHelpKey(s.ui);
-  if (isPlainEsc(key)) return Turn::Leave;
-  if (isScan(key, scan::PgUp)) return Turn::Back;
-  if (isScan(key, scan::PgDn)) return Turn::PageDown;
+  const Key key = s.ui.keys.readKey();
+  if (key == Key::plain(kEsc)) return Turn::Leave;
+  if (key == Key::extended(scan::PgUp)) return Turn::Back;
+  if (key == Key::extended(scan::PgDn)) return Turn::PageDown;
   return Turn::None;
 }
 

@@ -56,11 +56,21 @@ bool discardKey(KeyReader& r, Platform& p) {
   return key == kEsc;
 }
 
+// The extended key a scan code names after the byte that opens one; a scan code of 0
+// names no key, and leaves a plain Esc.
+Key extendedOrEsc(std::uint8_t scanCode) { return scanCode != 0 ? Key::extended(scanCode) : Key::plain(kEsc); }
+
+// The key a macro stores as 27 and this byte.
+Key storedExtendedKey(std::uint8_t scanCode) {
+  return scanCode == kMacroPlainEscScan ? Key::plain(kEsc) : extendedOrEsc(scanCode);
+}
+
 bool macroPlaying(const KeyReader& r) { return r.playingMacro != 0; }
 
 Macro& learnedMacro(KeyReader& r) { return r.macros[static_cast<std::size_t>(r.learningMacro - 1)]; }
 
-// Appends the bytes if they all fit; a full macro silently stops growing.
+// Appends the bytes if they all fit; a full macro silently stops growing, so that it
+// never ends in half a key.
 bool appendToMacro(KeyReader& r, std::initializer_list<std::uint8_t> bytes) {
   Macro& m = learnedMacro(r);
   if (m.length + static_cast<int>(bytes.size()) > kMacroBytes) return false;
@@ -68,30 +78,34 @@ bool appendToMacro(KeyReader& r, std::initializer_list<std::uint8_t> bytes) {
   return true;
 }
 
+// A key as a macro stores it: an extended key as 27 and its scan code, a plain Esc as
+// 27 and the Esc key's scan code, any other key as its code.
+bool appendKeyToMacro(KeyReader& r, Key key) {
+  if (key.isExtended()) return appendToMacro(r, {kEsc, key.scan});
+  if (key.code == kEsc) return appendToMacro(r, {kEsc, kMacroPlainEscScan});
+  return appendToMacro(r, {key.code});
+}
+
 void showHelpScreen(KeyReader& r, Platform& p) {
   if (r.showHelp) r.showHelp();
   else beep(p);
 }
 
-// The next byte of the macro being played. An extended key leaves its scan code
-// pending, so that the reader's callers tell it from a plain Esc as they do for the
-// keyboard.
-std::uint8_t playMacroByte(KeyReader& r, Platform& p) {
+// The next key of the macro being played: 27 and the byte after it make one key; a 27
+// that ends the macro is a plain Esc.
+Key playMacroKey(KeyReader& r, Platform& p) {
   // Going round in a loop, each key takes a moment, so that an Esc typed meanwhile can
   // arrive even where time moves only with the program's work.
   if (++r.macroKeysInARow > kMacroLoopKeys) p.spendTime(kMacroLoopKeyMs);
   const Macro& m = r.macros[static_cast<std::size_t>(r.playingMacro - 1)];
-  const std::uint8_t key = m.keys[static_cast<std::size_t>(r.playPosition++)];
-  if (key != kEsc || r.playPosition >= m.length) return key;
-  const std::uint8_t next = m.keys[static_cast<std::size_t>(r.playPosition++)];
-  if (next == kMacroPlainEscScan) return kEsc;
-  if (next == scan::AltH && !r.helpShowing) {
+  const std::uint8_t code = m.keys[static_cast<std::size_t>(r.playPosition++)];
+  if (code != kEsc || r.playPosition >= m.length) return Key::plain(code);
+  const Key key = storedExtendedKey(m.keys[static_cast<std::size_t>(r.playPosition++)]);
+  if (key == Key::extended(scan::AltH) && !r.helpShowing) {
     showHelpScreen(r, p);
     return readKey(r, p);
   }
-  r.pendingScan = next;
-  r.scanLearned = true;
-  return kEsc;
+  return key;
 }
 
 }  // namespace
@@ -104,7 +118,7 @@ void clickSound(Platform& p) {
 
 bool keyAvailable(KeyReader& r, Platform& p) {
   if (macroPlaying(r) && r.playPosition < r.macros[static_cast<std::size_t>(r.playingMacro - 1)].length) return true;
-  if (r.pendingScan != 0 || pendingLeft(r)) return true;
+  if (pendingLeft(r)) return true;
   return p.keyWaiting();
 }
 
@@ -121,60 +135,43 @@ bool macroGoesOn(KeyReader& r, Platform& p) {
   return macroPlaying(r);
 }
 
-// One key from the hook codes, the pending keys or the keyboard; an extended key is
-// kEsc with its scan code left pending.
-std::uint8_t nextKey(KeyReader& r, Platform& p) {
-  if (const std::uint8_t hook = p.takeHookCode()) {
-    // The terminal sends Ctrl-Up and Ctrl-Down as hook codes only, never also as a key,
-    // so nothing waiting behind the code is a duplicate to throw away.
-    r.pendingScan = hook;
-    return kEsc;
-  }
-  const std::uint8_t key = readRawKey(r, p);
-  if (key != 0) return key;
-  r.pendingScan = readRawKey(r, p);
-  return kEsc;
+// One key from the hook codes, the pending keys or the keyboard.
+Key nextKey(KeyReader& r, Platform& p) {
+  // The terminal sends Ctrl-Up and Ctrl-Down as hook codes only, never also as a key,
+  // so nothing waiting behind the code is a duplicate to throw away.
+  if (const std::uint8_t hook = p.takeHookCode()) return Key::extended(hook);
+  const std::uint8_t code = readRawKey(r, p);
+  if (code != 0) return Key::plain(code);
+  return extendedOrEsc(readRawKey(r, p));
 }
 
-// What the macro learner does with the keys that steer it: Alt-H and the macro keys
-// are learned at once (a macro key ends the learning and still plays), Alt-= ends the
-// learning and is swallowed. True when the key was swallowed.
-bool learnerSwallows(KeyReader& r, Platform& p) {
-  const std::uint8_t s = r.pendingScan;
+// What the macro learner does with a key that steers it.
+enum class Steering { None, Learned, Swallowed };
+
+// Alt-H and the macro keys are learned at once (a macro key ends the learning and still
+// plays), Alt-= ends the learning and is swallowed.
+Steering steerLearner(KeyReader& r, Platform& p, Key key) {
+  if (!key.isExtended()) return Steering::None;
+  const std::uint8_t s = key.scan;
   if (s == scan::AltH || (s >= scan::Alt1 && s <= scan::Alt0)) {
-    appendToMacro(r, {kEsc, s});
-    r.scanLearned = true;
+    appendKeyToMacro(r, key);
     if (s == scan::AltH) {
       clickSound(p);
     } else {
       if (s - scan::Alt1 + 1 == r.learningMacro) r.endedByOwnKey = r.learningMacro;
       finishLearning(r, p);  // the key still goes on: the chosen macro plays
     }
-    return false;
+    return Steering::Learned;
   }
-  if (s != scan::AltEquals) return false;
+  if (s != scan::AltEquals) return Steering::None;
   finishLearning(r, p);
-  r.pendingScan = 0;
-  return true;
-}
-
-// The macro learner: the key goes into the macro being learned. An extended key is
-// learned whole now, so that a full macro never ends in half a key.
-void learnKey(KeyReader& r, Platform& p, std::uint8_t key, bool extended) {
-  bool learned;
-  if (extended) learned = appendToMacro(r, {kEsc, r.pendingScan});
-  else if (key == kEsc) learned = appendToMacro(r, {kEsc, kMacroPlainEscScan});
-  else learned = appendToMacro(r, {key});
-  if (extended) r.scanLearned = true;
-  if (learned) clickSound(p);
+  return Steering::Swallowed;
 }
 
 // The help key: Alt-H opens help unless help is showing already. Answers whether the
 // key was taken, and then whether a mouse event ended the wait after help.
-bool helpKeyTaken(KeyReader& r, Platform& p, bool& mouseAfter) {
-  if (r.pendingScan != scan::AltH || r.helpShowing) return false;
-  r.pendingScan = 0;
-  r.scanLearned = false;
+bool helpKeyTaken(KeyReader& r, Platform& p, Key key, bool& mouseAfter) {
+  if (key != Key::extended(scan::AltH) || r.helpShowing) return false;
   showHelpScreen(r, p);
   mouseAfter = r.waitMouseOrKey && r.waitMouseOrKey();
   return true;
@@ -182,33 +179,23 @@ bool helpKeyTaken(KeyReader& r, Platform& p, bool& mouseAfter) {
 
 }  // namespace
 
-std::uint8_t readKey(KeyReader& r, Platform& p) {
-  // The second half of a key already begun comes before anything else.
-  if (r.pendingScan != 0) {
-    const std::uint8_t s = r.pendingScan;
-    r.pendingScan = 0;
-    if (r.learningMacro != 0 && !r.scanLearned && appendToMacro(r, {s})) clickSound(p);
-    r.scanLearned = false;
-    return s;
-  }
-
+Key readKey(KeyReader& r, Platform& p) {
   r.endedByOwnKey = 0;
-  if (macroGoesOn(r, p)) return playMacroByte(r, p);
+  if (macroGoesOn(r, p)) return playMacroKey(r, p);
   r.macroKeysInARow = 0;
 
-  const std::uint8_t key = nextKey(r, p);
-  const bool extended = key == kEsc && r.pendingScan != 0;
-  if (r.learningMacro != 0 && extended && learnerSwallows(r, p)) {
-    if (!r.helpShowing && r.helpContext == kEditLoopHelpContext) return 0;
+  const Key key = nextKey(r, p);
+  const Steering steering = r.learningMacro != 0 ? steerLearner(r, p, key) : Steering::None;
+  if (steering == Steering::Swallowed) {
+    if (!r.helpShowing && r.helpContext == kEditLoopHelpContext) return Key::none();
     return readKey(r, p);
   }
   bool mouseAfter = false;
-  if (extended && helpKeyTaken(r, p, mouseAfter)) return mouseAfter ? 0 : readKey(r, p);
-  if (r.learningMacro != 0 && !r.scanLearned) learnKey(r, p, key, extended);
+  if (helpKeyTaken(r, p, key, mouseAfter)) return mouseAfter ? Key::none() : readKey(r, p);
+  // The macro learner: the key goes into the macro being learned.
+  if (r.learningMacro != 0 && steering == Steering::None && appendKeyToMacro(r, key)) clickSound(p);
   return key;
 }
-
-bool scanPending(KeyReader& r, Platform&) { return r.pendingScan != 0; }
 
 void setPendingKeys(KeyReader& r, std::string keys) {
   if (keys.empty()) return;

@@ -1,13 +1,15 @@
-// The one key reader every key of the editor passes through. It plays keyboard
-// macros, delivers the keys of a menu choice, splits extended keys into 27 and the scan
-// code, turns the keyboard hook's Ctrl-Up and Ctrl-Down into keys of their own, records
-// the keys of a macro being learned and opens help on Alt-H.
+// The one key reader every key of the editor passes through, each key whole (a Key,
+// core/pc_keys.h). It plays keyboard macros, delivers the keys of a menu choice, turns
+// the keyboard hook's Ctrl-Up and Ctrl-Down into keys of their own, records the keys of
+// a macro being learned and opens help on Alt-H. Only the macros, the menu choices and
+// the KeyMap's bursts hold keys as bytes.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/pc_keys.h"
 #include "keys/key_map.h"
 
 namespace vx {
@@ -20,11 +22,13 @@ constexpr int kMacroBytes = 510;
 // the start of the extended key its next byte names.
 constexpr std::uint8_t kMacroPlainEscScan = 1;
 // The help context of the edit loop itself (help::Editing): there a key the macro
-// learner swallows comes back as 0 instead of the reader going on to the next key.
+// learner swallows comes back as no key instead of the reader going on to the next key.
 constexpr int kEditLoopHelpContext = 1;
 
+// A macro as the macro file stores it: an ordinary key as its code, an extended key as
+// 27 and its scan code, a plain Esc as 27 and kMacroPlainEscScan.
 struct Macro {
-  int length = 0;  // 0-510
+  int length = 0;  // bytes, 0-510
   std::array<std::uint8_t, kMacroBytes> keys{};
 };
 
@@ -40,11 +44,10 @@ struct KeyReader {
   // key instead of playing the macro. Cleared as the next key begins.
   int endedByOwnKey = 0;
   // Keys to deliver before the keyboard: a menu choice, or the rest of a burst of keys
-  // the KeyMap has translated. An extended key is 0 and its scan code.
+  // the KeyMap has translated. Bytes as the keyboard gives them: an extended key is 0
+  // and its scan code.
   std::string pendingKeys;
   std::size_t pendingIndex = 0;
-  std::uint8_t pendingScan = 0;           // second byte of an extended key still to come
-  bool scanLearned = false;               // the pending scan byte is not to be learned again
   KeyMap keyMap = builtInKeyMap();
   bool helpShowing = false;
   int helpContext = 0;                    // the activity in progress (help/help_contexts.h)
@@ -57,13 +60,11 @@ struct KeyReader {
   std::function<bool()> waitMouseOrKey;         // after help: true for a mouse event
 };
 
-// The next key: 0 when a mouse event ended a wait, 27 followed by a further byte for
-// an extended key.
-std::uint8_t readKey(KeyReader& reader, Platform& platform);
-// True while a macro has bytes to play, or when a key of any kind is waiting.
+// The next key: Key::none() when a mouse event ended a wait (or, in the edit loop's own
+// help context, when the key was Alt-= ending the learning of a macro).
+Key readKey(KeyReader& reader, Platform& platform);
+// True while a macro has keys to play, or when a key of any kind is waiting.
 bool keyAvailable(KeyReader& reader, Platform& platform);
-// The 27 just read opens an extended key: its scan code is waiting behind it.
-bool scanPending(KeyReader& reader, Platform& platform);
 
 // A menu choice: its keys (at most 4; an extended key as 0 and its scan code) are
 // delivered next, ahead of the keyboard. Empty keys change nothing.

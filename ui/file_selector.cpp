@@ -404,14 +404,14 @@ void enter(Selector& s) {
 }
 
 void handleKey(Selector& s) {
-  const std::uint8_t code = s.ui.keys.readKey();
-  if (code == kEsc && s.ui.keys.scanPending && s.ui.keys.scanPending()) {
-    const std::uint8_t scanCode = s.ui.keys.readKey();
+  const Key key = s.ui.keys.readKey();
+  if (key.isExtended()) {
     if (!s.listMode) return;
     for (const Move& m : kMoves)
-      if (m.scan == scanCode) moveSelection(s, m.delta);
+      if (m.scan == key.scan) moveSelection(s, m.delta);
     return;
   }
+  const std::uint8_t code = key.code;
   if (code == kEsc) {
     s.done = true;
   } else if (code == kEnter) {

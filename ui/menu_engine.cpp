@@ -236,19 +236,19 @@ std::string interact(Engine& m) {
       if (left && pointerOnChoice(m)) return pointerChoice(m);
       continue;
     }
-    const std::uint8_t key = keys.readKey();
-    if (key == 0) continue;  // a mouse event ended the key reader's wait
-    if (key == kEsc && keys.scanPending && keys.scanPending()) {
-      extendedKey(m, keys.readKey());
+    const Key key = keys.readKey();
+    if (key.isNone()) continue;  // a mouse event ended the key reader's wait
+    if (key.isExtended()) {
+      extendedKey(m, key.scan);
       continue;
     }
-    if (key == kEsc) return {};
-    if (key == kEnter) {
+    if (key.code == kEsc) return {};
+    if (key.code == kEnter) {
       if (m.drop.choosable(m.cur)) return m.drop.item(m.cur).keys;
       continue;
     }
     for (int j = 1; j <= m.drop.count(); ++j)
-      if (m.drop.choosable(j) && upper(static_cast<std::uint8_t>(m.drop.item(j).hotkey)) == upper(key))
+      if (m.drop.choosable(j) && upper(static_cast<std::uint8_t>(m.drop.item(j).hotkey)) == upper(key.code))
         return m.drop.item(j).keys;
   }
 }

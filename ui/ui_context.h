@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "core/display.h"
@@ -19,46 +17,26 @@
 
 namespace vx {
 
-// Keys as the program's key reader delivers them: an ordinary key is its code, an
-// extended key is 27 followed at once by its scan code, 0 means a mouse event ended a
-// wait. A plain Esc is a 27 with no scan code behind it; only the reader knows which
-// (a macro being played holds both kinds), so it answers scanPending.
+// Keys as the program's key reader delivers them, one whole key per read: an ordinary
+// key by its code, an extended key by its scan code (core/pc_keys.h), and Key::none()
+// when a mouse event ended the wait.
 struct KeySource {
-  std::function<std::uint8_t()> readKey;   // waits for a key
+  std::function<Key()> readKey;  // waits for a key
   std::function<bool()> keyAvailable;
-  std::function<bool()> scanPending;       // the 27 just read opens an extended key
 };
 
 // The keyboard with nothing in between: what the viewer and the tests read.
 inline KeySource plainKeySource(Platform& platform) {
-  auto scan = std::make_shared<std::optional<std::uint8_t>>();
-  return KeySource{
-      [&platform, scan]() -> std::uint8_t {
-        if (scan->has_value()) {
-          const std::uint8_t s = **scan;
-          scan->reset();
-          return s;
-        }
-        const PcKey key = platform.readKey();
-        if (key.code != 0) return key.code;
-        *scan = key.scan;
-        return kEsc;
-      },
-      [&platform, scan] { return scan->has_value() || platform.keyWaiting(); },
-      [scan] { return scan->has_value(); },
-  };
+  return KeySource{[&platform] { return Key::of(platform.readKey()); }, [&platform] { return platform.keyWaiting(); }};
 }
 
-// A key as prompts take it: letters upper-cased, an extended key read whole and given
-// as 0, so that it never matches an answer.
+// A key as prompts take it: letters upper-cased, an extended key given as 0, so that it
+// never matches an answer.
 inline std::uint8_t readUpperKey(KeySource& keys) {
-  std::uint8_t key = 0;
-  while (key == 0) key = keys.readKey();
-  if (key == kEsc && keys.scanPending && keys.scanPending()) {
-    keys.readKey();
-    return 0;
-  }
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+  Key key;
+  while (key.isNone()) key = keys.readKey();
+  if (key.isExtended()) return 0;
+  return key.code >= 'a' && key.code <= 'z' ? static_cast<std::uint8_t>(key.code - 'a' + 'A') : key.code;
 }
 
 // The message line (row 24) and the pop-up box that stands in for it in full-screen

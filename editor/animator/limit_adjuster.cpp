@@ -169,8 +169,7 @@ void followMouse(Adjuster& a) {
 }
 
 struct Input {
-  std::uint8_t key = 0;   // upper-cased; kEsc both for Esc and an extended key
-  bool extended = false;  // the key's scan code is waiting
+  Key key;  // letters upper-cased
   bool mouse = false;
 };
 
@@ -190,10 +189,8 @@ Input nextInput(Adjuster& a) {
     }
   }
   if (keyWaiting) {
-    std::uint8_t key = e.ui.keys.readKey();
-    in.extended = key == kEsc && e.ui.keys.scanPending && e.ui.keys.scanPending();
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-    in.key = key;
+    in.key = e.ui.keys.readKey();
+    if (in.key.code >= 'a' && in.key.code <= 'z') in.key.code = static_cast<std::uint8_t>(in.key.code - 'a' + 'A');
   }
   return in;
 }
@@ -219,19 +216,19 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
     e.ui.message.choiceText = "~F~irst ~L~ast mar~K~ers ~ENTER~ ~ESC~";
 
     in = nextInput(a);
-    if (in.key != 0) a.target = b.limit;
+    if (!in.key.isNone()) a.target = b.limit;
     if (in.mouse) followMouse(a);
 
-    if (in.key == 'F' && b.limit > 0) {
+    if (in.key == Key::plain('F') && b.limit > 0) {
       a.target = 0;
       a.refreshPending = true;
-    } else if (in.key == 'L' && b.limit < b.used) {
+    } else if (in.key == Key::plain('L') && b.limit < b.used) {
       a.target = b.used;
       a.refreshPending = true;
-    } else if (in.key == 'K') {
+    } else if (in.key == Key::plain('K')) {
       chooseMarker(a);
     }
-    if (a.target == b.limit && !in.extended) continue;
+    if (a.target == b.limit && !in.key.isExtended()) continue;
 
     const int delta = a.target - b.limit;
     if (std::abs(delta) > kWalkLimit) {
@@ -248,13 +245,14 @@ void limitAdjuster(Editor& e, bool& replayAfter) {
     } else if (delta < 0) {
       stepBack(a);
     } else {
-      moveByScanCode(a, e.ui.keys.readKey());
+      // The limit is at the target: only an extended key comes this far.
+      moveByScanCode(a, in.key.scan);
       a.target = b.limit;
-      in.key = 0;
+      in.key = Key::none();
     }
-  } while (in.extended || (in.key != kEnter && in.key != kEsc));
+  } while (in.key != Key::plain(kEnter) && in.key != Key::plain(kEsc));
 
-  if (in.key == kEsc) {
+  if (in.key == Key::plain(kEsc)) {
     b.limit = oldLimit;
     replayAfter = true;
   }

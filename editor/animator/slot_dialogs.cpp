@@ -65,14 +65,8 @@ class EscWitness {
  public:
   explicit EscWitness(KeySource& keys) : keys_(keys), read_(keys.readKey) {
     keys.readKey = [this] {
-      const std::uint8_t key = read_();
-      if (scanNext_) {
-        scanNext_ = false;
-        plainEsc_ = false;
-        return key;
-      }
-      scanNext_ = key == kEsc && keys_.scanPending && keys_.scanPending();
-      plainEsc_ = key == kEsc && !scanNext_;
+      const Key key = read_();
+      plainEsc_ = key == Key::plain(kEsc);
       return key;
     };
   }
@@ -83,8 +77,8 @@ class EscWitness {
 
  private:
   KeySource& keys_;
-  std::function<std::uint8_t()> read_;
-  bool scanNext_ = false, plainEsc_ = false;
+  std::function<Key()> read_;
+  bool plainEsc_ = false;
 };
 
 void setSlot(Editor& e, int kind) {

@@ -111,6 +111,52 @@ TEST(Macros, EscTypedDuringPlaybackStopsIt) {
   EXPECT_EQ(r.e().keys.playingMacro, 0);
 }
 
+// Macro files keep their bytes: each key the learner stores as it always has, and a
+// stored macro plays the keys that typing them would give, to the same screen. A 27
+// that ends a macro, or that stands before 0, is a plain Esc.
+TEST(Macros, StoredBytesPlayTheKeysTheyWereLearnedFrom) {
+  struct Case {
+    std::string typed;
+    std::string stored;
+    bool learnedSo;  // the learner writes these bytes for the typed keys
+  };
+  const Case cases[] = {
+      {"a<Right>b<Shift-Tab>", std::string("a\x1b\x4d" "b\x1b\x0f", 6), true},
+      {"<Ctrl-Up><Ctrl-Up><Ctrl-Down>", std::string("\x1b\xa0\x1b\xa0\x1b\xa4", 6), true},
+      {"y<Esc>", std::string("y\x1b\x01", 3), true},
+      {"x<Esc>", std::string("x\x1b", 2), false},
+      {"<Esc><Esc>q", std::string("\x1b\x00\x1b\x01q", 5), false},
+  };
+  for (const Case& c : cases) {
+    MacroHome home;
+    if (c.learnedSo) {
+      home.run("<Alt-=>5" + c.typed + "<Alt-=>");
+      EXPECT_EQ(home.recordKeys(5, home.recordLength(5)), c.stored) << c.typed;
+    }
+    std::string file(20 * kRecordBytes, '\0');
+    file[4 * kRecordBytes] = static_cast<char>(c.stored.size());
+    file.replace(4 * kRecordBytes + 1, c.stored.size(), c.stored);
+    home.dir.write("VEXILONR.MAC", file);
+    const EditorRig played = home.run("<Alt-5>");
+    const EditorRig typed = EditorRig::run(c.typed);
+    EXPECT_TRUE(played.page() == typed.page()) << c.typed;
+    for (int row = 1; row <= kRows; ++row) EXPECT_EQ(played.screenText(row), typed.screenText(row)) << c.typed << " row " << row;
+  }
+}
+
+// A macro that starts learning another and then plays 27 and 0 (a plain Esc) must not
+// keep the keys typed after it out of the macro being learned.
+TEST(Macros, KeysTypedAfterAPlayedEscAreLearned) {
+  MacroHome home;
+  std::string file(20 * kRecordBytes, '\0');
+  const std::string macro6("\x1b\x83" "5" "\x1b\x00" "\x1b\x01", 7);  // Alt-= 5, Esc, Esc
+  file[5 * kRecordBytes] = static_cast<char>(macro6.size());
+  file.replace(5 * kRecordBytes + 1, macro6.size(), macro6);
+  home.dir.write("VEXILONR.MAC", file);
+  home.run("<Alt-6><Wait:200>ab<Alt-=>");
+  EXPECT_EQ(home.recordKeys(5, home.recordLength(5)), "ab");
+}
+
 // A KeyMap entry of several keys waits for the rest of its input; keys that turn out
 // not to match come through unchanged.
 TEST(KeyReader, KeyMapTranslatesBursts) {

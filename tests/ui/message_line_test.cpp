@@ -159,7 +159,7 @@ TEST(Popup, WithoutKeepCursorTheBoxWaitsForAKeyAndLeavesItUnread) {
   EXPECT_GE(rig.platform.virtualNow(), 100u);
   EXPECT_EQ(rig.display().memory, before);
   ASSERT_TRUE(rig.ui.keys.keyAvailable());
-  EXPECT_EQ(rig.ui.keys.readKey(), 'x');
+  EXPECT_EQ(rig.ui.keys.readKey(), Key::plain('x'));
 }
 
 TEST(Popup, ListsForceTheMessageLineAndFullScreenHasNoLineToClear) {
