@@ -206,14 +206,12 @@ void readAndHandleKey(Editor& e) {
     showUsage(e);
   }
   const Key key = readKey(e.keys, e.platform);
-  e.loop.lastKey = key;
   if (key.isExtended()) {
     handleExtended(e, key.scan);
     return;
   }
   // No key (a mouse event, or the Alt-= the macro learner took) is handled as character 0.
   const std::uint8_t code = key.code == ' ' && e.platform.shiftDown() ? kSolidSpace : key.code;
-  e.loop.lastKey = Key::plain(code);
   handleCharacter(e, code);
 }
 

@@ -26,7 +26,6 @@ void stepTowardsMouse(Editor& e) {
                     : m.column > a.cursorColumn ? Step{scan::Right, 1, 0, Move::Right}
                     : m.row < a.cursorRow      ? Step{scan::Up, 0, -1, Move::Up}
                                                : Step{scan::Down, 0, 1, Move::Down};
-  e.loop.lastKey = Key::extended(step.key);
   DrawCanvas canvas = drawCanvas(e);
   if (e.draw.drawMode) drawLeave(e.draw, canvas, e.loop.lastMove, step.key);
   if (step.dy != 0) commitRowAndRecording(e, a.cursorRow);

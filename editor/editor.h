@@ -27,7 +27,6 @@ using MarkedBlock = CellRect;
 
 // The edit loop's own fields.
 struct EditLoop {
-  Key lastKey;                  // the key being handled
   Move lastMove = Move::None;   // the last one-cell arrow move, read by draw mode
   bool lastKeyWasArrow = false;
   bool insertMode = false;

@@ -497,7 +497,6 @@ void saveCommand(Editor& e, int left, int top, int right, int bottom, bool isBlo
   e.ui.message.twoLine = true;
   runSave(e, SaveRegion{left, top, right, bottom}, isBlock);
   endDialog(e);
-  e.loop.lastKey = Key::none();
   if (e.animation.animationMode) rebuildBehindImage(e.pages, e.colours);
 }
 
